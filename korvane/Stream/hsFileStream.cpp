@@ -1,0 +1,163 @@
+#include "Stream/hsFileStream.h"
+
+#include "Debug/hsExceptions.h"
+
+#include <sys/stat.h>
+
+hsFileStream::~hsFileStream()
+{
+    if (fFile)
+        fclose(fFile);
+}
+
+std::string hsFileStream::NativePath(const plString& path)
+{
+    std::string native = path.str();
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    return native;
+}
+
+bool hsFileStream::open(const plString& path, int mode)
+{
+    close();
+    const char* how = nullptr;
+    switch (mode) {
+    case fmRead: how = "rb"; break;
+    case fmWrite:
+    case fmCreate: how = "wb"; break;
+    case fmReadWrite: how = "r+b"; break;
+    default: return false;
+    }
+    std::string native = NativePath(path);
+    FILE* file = fopen(native.c_str(), how);
+    if (!file)
+        return false;
+    struct stat info;
+    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > 0xFFFFFFFFLL) {
+        fclose(file);
+        return false;
+    }
+    setvbuf(file, nullptr, _IOFBF, 1 << 16);
+    fFile = file;
+    fMode = static_cast<FileMode>(mode);
+    fPath = path;
+    fPos = 0;
+    fSize = static_cast<uint32_t>(info.st_size);
+    fWriteFailed = false;
+    return true;
+}
+
+void hsFileStream::close()
+{
+    if (!fFile)
+        return;
+    bool failed = fflush(fFile) != 0 || fWriteFailed;
+    failed = (fclose(fFile) != 0) || failed;
+    fFile = nullptr;
+    if (failed && fMode != fmRead)
+        throw hsFileException(__FILE__, __LINE__,
+                              plString::Format("Error writing %s", fPath.c_str()).str());
+}
+
+void hsFileStream::requireOpen() const
+{
+    if (!fFile)
+        throw hsFileException(__FILE__, __LINE__, "Stream is not open");
+}
+
+size_t hsFileStream::read(size_t size, void* buffer)
+{
+    requireOpen();
+    if (size > remaining())
+        throw hsEOFException(__FILE__, __LINE__,
+                             plString::Format("Read past end of file %s (offset %u, %zu bytes wanted)",
+                                              fPath.c_str(), fPos, size)
+                                 .str());
+    if (size && fread(buffer, 1, size, fFile) != size)
+        throw hsFileException(__FILE__, __LINE__,
+                              plString::Format("Error reading %s", fPath.c_str()).str());
+    fPos += static_cast<uint32_t>(size);
+    return size;
+}
+
+size_t hsFileStream::write(size_t size, const void* buffer)
+{
+    requireOpen();
+    if (fMode == fmRead)
+        throw hsFileException(__FILE__, __LINE__,
+                              plString::Format("%s is open for reading only", fPath.c_str()).str());
+    if (uint64_t(fPos) + size > 0xFFFFFFFFull)
+        throw hsFileException(__FILE__, __LINE__, "File too large");
+    if (size && fwrite(buffer, 1, size, fFile) != size) {
+        fWriteFailed = true;
+        throw hsFileException(__FILE__, __LINE__,
+                              plString::Format("Error writing %s", fPath.c_str()).str());
+    }
+    fPos += static_cast<uint32_t>(size);
+    if (fPos > fSize)
+        fSize = fPos;
+    return size;
+}
+
+uint32_t hsFileStream::size() const
+{
+    requireOpen();
+    return fSize;
+}
+
+uint32_t hsFileStream::pos() const
+{
+    requireOpen();
+    return fPos;
+}
+
+void hsFileStream::seek(uint32_t position)
+{
+    requireOpen();
+    if (fMode == fmRead && position > fSize)
+        throw hsEOFException(__FILE__, __LINE__,
+                             plString::Format("Seek past end of file %s", fPath.c_str()).str());
+    if (fseek(fFile, static_cast<long>(position), SEEK_SET) != 0)
+        throw hsFileException(__FILE__, __LINE__,
+                              plString::Format("Cannot seek in %s", fPath.c_str()).str());
+    fPos = position;
+}
+
+bool hsFileStream::eof() const
+{
+    requireOpen();
+    return fPos >= fSize;
+}
+
+void hsFileStream::flush()
+{
+    requireOpen();
+    if (fflush(fFile) != 0)
+        throw hsFileException(__FILE__, __LINE__,
+                              plString::Format("Error writing %s", fPath.c_str()).str());
+}
+
+bool hsFileStream::FileExists(const plString& path)
+{
+    struct stat info;
+    return stat(NativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+uint64_t hsFileStream::getModTime() const
+{
+    requireOpen();
+    struct stat info;
+    if (fstat(fileno(fFile), &info) != 0)
+        return 0;
+    return static_cast<uint64_t>(info.st_mtime);
+}
+
+uint64_t hsFileStream::GetModTime(const plString& path)
+{
+    struct stat info;
+    if (stat(NativePath(path).c_str(), &info) != 0)
+        return 0;
+    return static_cast<uint64_t>(info.st_mtime);
+}

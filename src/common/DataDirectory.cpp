@@ -1,0 +1,8 @@
+#include "DataDirectory.h"
+
+#include <QStandardPaths>
+
+QString dataDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DataLocation);
+}
