@@ -1,0 +1,21 @@
+#ifndef ASTBUILDER_H
+#define ASTBUILDER_H
+
+#include "ASTNodeList.h"
+#include "PycCode.h"
+
+class PycCodeFile;
+
+// Turns the bytecode of one code object into a statement tree by simulating
+// the interpreter's value stack with syntax-tree nodes. Sets treeComplete
+// to false when it met an instruction or a construct it could not rebuild
+// exactly; the statements gathered until then are still returned.
+PycHandle<ASTNodeList> buildAst(PycHandle<PycCode> code, PycCodeFile& file);
+
+// Decompiles one code object and writes its source to the output stream at
+// the current indentation; an incomplete result ends with the line
+// "# WARNING: Codeloom incomplete". The printer calls it again for every
+// nested function, lambda and class body.
+void decompileCode(PycHandle<PycCode> code, PycCodeFile& file);
+
+#endif

@@ -1,0 +1,20 @@
+#include "ASTCompare.h"
+
+const char* ASTCompare::operatorText() const
+{
+    static const char* const texts[CMP_OP_COUNT] = {
+        " < ",
+        " <= ",
+        " == ",
+        " != ",
+        " > ",
+        " >= ",
+        " in ",
+        " not in ",
+        " is ",
+        " is not ",
+        "<EXCEPTION MATCH>",
+        "<BAD>",
+    };
+    return op >= 0 && op < CMP_OP_COUNT ? texts[op] : "<BAD>";
+}

@@ -1,0 +1,1178 @@
+#include "SourcePrinter.h"
+
+#include "ASTBinary.h"
+#include "ASTBuilder.h"
+#include "ASTCall.h"
+#include "ASTClass.h"
+#include "ASTCompare.h"
+#include "ASTComprehension.h"
+#include "ASTCondBlock.h"
+#include "ASTContainerBlock.h"
+#include "ASTConvert.h"
+#include "ASTDelete.h"
+#include "ASTExec.h"
+#include "ASTFunction.h"
+#include "ASTImport.h"
+#include "ASTIterBlock.h"
+#include "ASTKeyword.h"
+#include "ASTList.h"
+#include "ASTMap.h"
+#include "ASTName.h"
+#include "ASTNodeList.h"
+#include "ASTObject.h"
+#include "ASTPrint.h"
+#include "ASTRaise.h"
+#include "ASTReturn.h"
+#include "ASTSlice.h"
+#include "ASTStore.h"
+#include "ASTSubscr.h"
+#include "ASTTuple.h"
+#include "ASTUnary.h"
+#include "ASTWithBlock.h"
+#include "PycCComplex.h"
+#include "PycCode.h"
+#include "PycCodeFile.h"
+#include "PycComplex.h"
+#include "PycDict.h"
+#include "PycInt.h"
+#include "PycList.h"
+#include "PycLong.h"
+#include "PycOutputFile.h"
+#include "PycSet.h"
+#include "PycTuple.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+int indentLevel = -1;
+bool treeComplete = false;
+bool printLineOpen = false;
+bool inLambdaBody = false;
+bool defHeaderPending = false;
+
+void resetPrinterState()
+{
+    indentLevel = -1;
+    treeComplete = false;
+    printLineOpen = false;
+    inLambdaBody = false;
+    defHeaderPending = false;
+}
+
+namespace {
+
+void out(const char* text)
+{
+    std::fputs(text, outputStream());
+}
+
+void out(const std::string& text)
+{
+    std::fwrite(text.data(), 1, text.size(), outputStream());
+}
+
+void outChar(char c)
+{
+    std::fputc(c, outputStream());
+}
+
+void markIncomplete()
+{
+    treeComplete = false;
+}
+
+bool isThreeX(const PycCodeFile& file)
+{
+    return file.majorVersion >= 3;
+}
+
+PycHandle<PycCode> codeOf(const NodeRef& codeNode)
+{
+    auto object = codeNode.cast<ASTObject>();
+    return object ? object->object.cast<PycCode>() : PycHandle<PycCode>();
+}
+
+const char* nameText(const PycHandle<PycObject>& object)
+{
+    auto string = object.cast<PycString>();
+    return string ? string->text() : "";
+}
+
+// Precedence levels of Python's expression grammar, lowest first.
+enum Level {
+    LV_LAMBDA = 0,
+    LV_TERNARY,
+    LV_OR,
+    LV_AND,
+    LV_NOT,
+    LV_COMPARE,
+    LV_BITOR,
+    LV_BITXOR,
+    LV_BITAND,
+    LV_SHIFT,
+    LV_ARITH,
+    LV_TERM,
+    LV_UNARY,
+    LV_POWER,
+    LV_POSTFIX,
+    LV_ATOM,
+};
+
+int binaryLevel(int op)
+{
+    switch (op) {
+    case ASTBinary::BIN_ATTR:
+        return LV_POSTFIX;
+    case ASTBinary::BIN_POWER:
+        return LV_POWER;
+    case ASTBinary::BIN_MULTIPLY:
+    case ASTBinary::BIN_DIVIDE:
+    case ASTBinary::BIN_FLOOR_DIVIDE:
+    case ASTBinary::BIN_MODULO:
+        return LV_TERM;
+    case ASTBinary::BIN_ADD:
+    case ASTBinary::BIN_SUBTRACT:
+        return LV_ARITH;
+    case ASTBinary::BIN_LSHIFT:
+    case ASTBinary::BIN_RSHIFT:
+        return LV_SHIFT;
+    case ASTBinary::BIN_AND:
+        return LV_BITAND;
+    case ASTBinary::BIN_XOR:
+        return LV_BITXOR;
+    case ASTBinary::BIN_OR:
+        return LV_BITOR;
+    case ASTBinary::BIN_LOG_AND:
+        return LV_AND;
+    case ASTBinary::BIN_LOG_OR:
+        return LV_OR;
+    default:
+        return LV_LAMBDA; // in-place operators are whole statements
+    }
+}
+
+bool isNegativeNumber(const PycHandle<PycObject>& object)
+{
+    switch (objectType(object)) {
+    case 'i':
+        return object.cast<PycInt>()->value < 0;
+    case 'l':
+    case 'I':
+        return object.cast<PycLong>()->digitCount < 0;
+    case 'g':
+        return std::signbit(object.cast<PycCFloat>()->value);
+    case 'f': {
+        auto number = object.cast<PycFloat>();
+        return !number->text.empty() && number->text[0] == '-';
+    }
+    default:
+        return false;
+    }
+}
+
+int expressionLevel(const NodeRef& node)
+{
+    switch (nodeKind(node)) {
+    case ASTNode::NODE_BINARY:
+        return binaryLevel(node.cast<ASTBinary>()->op);
+    case ASTNode::NODE_COMPARE:
+        return LV_COMPARE;
+    case ASTNode::NODE_UNARY:
+        return node.cast<ASTUnary>()->op == ASTUnary::UN_NOT ? LV_NOT : LV_UNARY;
+    case ASTNode::NODE_FUNCTION:
+        return LV_LAMBDA;
+    case ASTNode::NODE_SUBSCR:
+    case ASTNode::NODE_CALL:
+        return LV_POSTFIX;
+    case ASTNode::NODE_OBJECT:
+        // A negative number is written with its sign, so it binds like a
+        // unary minus: (-1) ** x keeps its parentheses.
+        return isNegativeNumber(node.cast<ASTObject>()->object) ? LV_UNARY : LV_ATOM;
+    default:
+        return LV_ATOM;
+    }
+}
+
+// Integer constants need parentheses before an attribute dot (1 .real).
+bool isIntegerConstant(const NodeRef& node)
+{
+    auto object = node.cast<ASTObject>();
+    if (!object)
+        return false;
+    int type = objectType(object->object);
+    return type == 'i' || type == 'l' || type == 'I';
+}
+
+// Writes a postfix operand (the callee of a call, the container of a
+// subscript or attribute), in parentheses when it binds less tightly.
+void printPostfixOperand(const NodeRef& node, PycCodeFile& file, bool beforeDot = false)
+{
+    bool parens = expressionLevel(node) < LV_POSTFIX || (beforeDot && isIntegerConstant(node));
+    if (parens)
+        outChar('(');
+    printNode(node, file);
+    if (parens)
+        outChar(')');
+}
+
+// ---- string literals
+
+// Decodes one UTF-8 sequence at text[i]; returns its length (0 when the
+// bytes are not a valid sequence) and the code point.
+int decodeUtf8(const std::string& text, size_t i, unsigned& codePoint)
+{
+    unsigned char c = (unsigned char)text[i];
+    int length = c < 0x80    ? 1
+        : (c & 0xE0) == 0xC0 ? 2
+        : (c & 0xF0) == 0xE0 ? 3
+        : (c & 0xF8) == 0xF0 ? 4
+                             : 0;
+    if (length == 0 || i + size_t(length) > text.size())
+        return 0;
+    unsigned value = length == 1 ? c
+        : length == 2            ? (c & 0x1F)
+        : length == 3            ? (c & 0x0F)
+                                 : (c & 0x07);
+    for (int k = 1; k < length; ++k) {
+        unsigned char next = (unsigned char)text[i + size_t(k)];
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        value = (value << 6) | (next & 0x3F);
+    }
+    static const unsigned minimum[] = { 0, 0, 0x80, 0x800, 0x10000 };
+    if (value < minimum[length] || value > 0x10FFFF)
+        return 0;
+    codePoint = value;
+    return length;
+}
+
+} // namespace
+
+void printString(PycHandle<PycString> string, char prefix, bool triple, std::FILE* stream)
+{
+    if (prefix)
+        std::fputc(prefix, stream);
+    if (!string || string->data.empty()) {
+        std::fputs("''", stream);
+        return;
+    }
+    const std::string& text = string->data;
+    const bool unicode = string->typeLetter == 'u';
+    // A unicode string of a 2.x file (written with the u prefix) escapes its
+    // non-ASCII characters, so the source needs no coding declaration; one
+    // of a 3.x file keeps them as UTF-8 text.
+    const bool escapeUnicode = unicode && prefix == 'u';
+
+    char quote = '\'';
+    if (text.find('\'') != std::string::npos && text.find('"') == std::string::npos)
+        quote = '"';
+    const char* quotes = triple ? (quote == '"' ? "\"\"\"" : "'''") : (quote == '"' ? "\"" : "'");
+    std::fputs(quotes, stream);
+
+    char buffer[16];
+    for (size_t i = 0; i < text.size(); ++i) {
+        unsigned char c = (unsigned char)text[i];
+        if (c == (unsigned char)quote) {
+            std::fputc('\\', stream);
+            std::fputc(quote, stream);
+        } else if (c == '\\') {
+            std::fputs("\\\\", stream);
+        } else if (c >= 0x20 && c < 0x7F) {
+            std::fputc(c, stream);
+        } else if (c == '\r') {
+            std::fputs("\\r", stream);
+        } else if (c == '\t') {
+            std::fputs("\\t", stream);
+        } else if (c == '\n') {
+            std::fputs(triple ? "\n" : "\\n", stream);
+        } else if (c >= 0x80 && unicode) {
+            unsigned codePoint = 0;
+            int length = decodeUtf8(text, i, codePoint);
+            bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+            if (length == 0 && i + 2 < text.size() && (c & 0xF0) == 0xE0) {
+                // Lone surrogates are stored as three-byte sequences.
+                codePoint = ((c & 0x0F) << 12) | ((text[i + 1] & 0x3F) << 6) | (text[i + 2] & 0x3F);
+                length = 3;
+                surrogate = true;
+            }
+            if (length == 0) {
+                std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
+                std::fputs(buffer, stream);
+            } else if (escapeUnicode || surrogate) {
+                if (codePoint > 0xFFFF)
+                    std::snprintf(buffer, sizeof buffer, "\\U%08x", codePoint);
+                else
+                    std::snprintf(buffer, sizeof buffer, "\\u%04x", codePoint);
+                std::fputs(buffer, stream);
+                i += size_t(length) - 1;
+            } else {
+                std::fwrite(text.data() + i, 1, size_t(length), stream);
+                i += size_t(length) - 1;
+            }
+        } else {
+            // Always two digits: a zero byte followed by 'a' must not read
+            // back as the single byte 0x0a.
+            std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
+            std::fputs(buffer, stream);
+        }
+    }
+    std::fputs(quotes, stream);
+}
+
+std::string floatText(double value)
+{
+    if (std::isnan(value))
+        return "(1e999 - 1e999)";
+    if (std::isinf(value))
+        return value < 0 ? "-1e999" : "1e999";
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
+}
+
+namespace {
+
+std::string floatTextOf(const std::string& stored)
+{
+    // Older files keep floats as text; make sure it still reads as a float.
+    if (stored.empty())
+        return "0.0";
+    if (stored.find_first_of(".eEnN") == std::string::npos)
+        return stored + ".0";
+    return stored;
+}
+
+std::string complexText(const std::string& real, const std::string& imag, bool realIsZero)
+{
+    if (realIsZero)
+        return imag + "j";
+    if (!imag.empty() && imag[0] == '-')
+        return "(" + real + imag + "j)";
+    return "(" + real + "+" + imag + "j)";
+}
+
+void printItems(const std::vector<PycHandle<PycObject>>& items, PycCodeFile& file)
+{
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            out(", ");
+        printConstant(items[i], file);
+    }
+}
+
+} // namespace
+
+void printConstant(PycHandle<PycObject> object, PycCodeFile& file)
+{
+    char buffer[64];
+    switch (objectType(object)) {
+    case '(': {
+        auto tuple = object.cast<PycTuple>();
+        out("(");
+        printItems(tuple->items, file);
+        out(tuple->items.size() == 1 ? ",)" : ")");
+        break;
+    }
+    case '[':
+        out("[");
+        printItems(object.cast<PycList>()->items, file);
+        out("]");
+        break;
+    case '{': {
+        auto dict = object.cast<PycDict>();
+        out("{");
+        for (size_t i = 0; i < dict->keys.size(); ++i) {
+            if (i > 0)
+                out(", ");
+            printConstant(dict->keys[i], file);
+            out(": ");
+            printConstant(dict->values[i], file);
+        }
+        out("}");
+        break;
+    }
+    case '<':
+    case '>': {
+        auto set = object.cast<PycSet>();
+        if (set->items.empty()) {
+            out(set->typeLetter == '<' ? "set()" : "frozenset()");
+            break;
+        }
+        // A frozenset constant comes from a set display that the compiler
+        // froze (x in {1, 2}); the display gives it back.
+        out("{");
+        printItems(set->items, file);
+        out("}");
+        break;
+    }
+    case 'c': {
+        auto code = object.cast<PycCode>();
+        out("<CODE> ");
+        out(nameText(code->name));
+        break;
+    }
+    case 'N':
+        out("None");
+        break;
+    case 'T':
+        out("True");
+        break;
+    case 'F':
+        out("False");
+        break;
+    case '.':
+        out("...");
+        break;
+    case 'S':
+        out("StopIteration");
+        break;
+    case 's':
+    case 't':
+    case 'R':
+        printString(object.cast<PycString>(), isThreeX(file) ? 'b' : 0, false, outputStream());
+        break;
+    case 'u':
+        printString(object.cast<PycString>(), isThreeX(file) ? 0 : 'u', false, outputStream());
+        break;
+    case 'i':
+        std::snprintf(buffer, sizeof buffer, "%d", object.cast<PycInt>()->value);
+        out(buffer);
+        break;
+    case 'I':
+        // A 64-bit integer: a plain int on the platform that wrote it.
+        std::snprintf(
+            buffer, sizeof buffer, "%lld", (long long)object.cast<PycLong>()->int64Value());
+        out(buffer);
+        break;
+    case 'l': {
+        std::string text = object.cast<PycLong>()->hexText();
+        if (isThreeX(file))
+            text.pop_back(); // 3.x has no long suffix
+        out(text);
+        break;
+    }
+    case 'f':
+        out(floatTextOf(object.cast<PycFloat>()->text));
+        break;
+    case 'g':
+        out(floatText(object.cast<PycCFloat>()->value));
+        break;
+    case 'x': {
+        auto number = object.cast<PycComplex>();
+        std::string real = floatTextOf(number->text);
+        bool realIsZero = std::strtod(real.c_str(), nullptr) == 0.0 && real[0] != '-';
+        out(complexText(real, floatTextOf(number->imagText), realIsZero));
+        break;
+    }
+    case 'y': {
+        auto number = object.cast<PycCComplex>();
+        bool realIsZero = number->value == 0.0 && !std::signbit(number->value);
+        out(complexText(floatText(number->value), floatText(number->imagValue), realIsZero));
+        break;
+    }
+    default:
+        // A missing object (from a damaged file) cannot be written as source.
+        markIncomplete();
+        break;
+    }
+}
+
+int comparePrecedence(NodeRef parent, NodeRef child, bool rightSide)
+{
+    int parentLevel = expressionLevel(parent);
+    int childLevel = expressionLevel(child);
+    if (childLevel < parentLevel)
+        return 1;
+    if (childLevel > parentLevel)
+        return -1;
+    switch (parentLevel) {
+    case LV_COMPARE:
+        // a < b < c is a chain; (a < b) < c is not.
+        return 1;
+    case LV_POWER:
+        // ** groups from the right.
+        return rightSide ? -1 : 1;
+    case LV_UNARY:
+    case LV_NOT:
+    case LV_ATOM:
+    case LV_POSTFIX:
+        return -1;
+    default:
+        // Everything else groups from the left: a - (b - c) keeps its
+        // parentheses, (a - b) - c needs none.
+        return rightSide ? 1 : -1;
+    }
+}
+
+void printOperand(NodeRef parent, NodeRef child, PycCodeFile& file, bool rightSide)
+{
+    if (comparePrecedence(parent, child, rightSide) > 0) {
+        outChar('(');
+        printNode(child, file);
+        outChar(')');
+    } else {
+        printNode(child, file);
+    }
+}
+
+void writeIndent(int depth)
+{
+    if (printLineOpen || inLambdaBody)
+        return;
+    for (int i = 0; i < depth; ++i)
+        out("    ");
+}
+
+void writeLineEnd()
+{
+    if (printLineOpen || inLambdaBody)
+        return;
+    outChar('\n');
+}
+
+namespace {
+
+// Parameters of a function: the argument names with their defaults (which
+// belong to the last arguments), then *args and **kwargs.
+void printParameters(
+    const PycHandle<PycCode>& code, const std::vector<NodeRef>& defaults, PycCodeFile& file)
+{
+    int argCount = code->argCount;
+    int firstDefault = argCount - int(defaults.size());
+    bool first = true;
+    auto separate = [&]() {
+        if (!first)
+            out(", ");
+        first = false;
+    };
+    for (int i = 0; i < argCount; ++i) {
+        separate();
+        out(nameText(code->varName(i)));
+        if (i >= firstDefault && i - firstDefault < int(defaults.size())) {
+            out(" = ");
+            printNode(defaults[size_t(i - firstDefault)], file);
+        }
+    }
+    int extra = argCount + code->kwOnlyArgCount;
+    if (code->flags & PycCode::CO_VARARGS) {
+        separate();
+        out("*");
+        out(nameText(code->varName(extra)));
+    }
+    if (code->flags & PycCode::CO_VARKEYWORDS) {
+        separate();
+        out("**");
+        out(nameText(code->varName(extra + ((code->flags & PycCode::CO_VARARGS) ? 1 : 0))));
+    }
+}
+
+// Writes a function's body (its code node) inline as a lambda's expression.
+void printLambdaBody(const NodeRef& codeNode, PycCodeFile& file)
+{
+    bool wasInLambda = inLambdaBody;
+    inLambdaBody = true;
+    printNode(codeNode, file);
+    inLambdaBody = wasInLambda;
+}
+
+void printFunctionStore(
+    const PycHandle<ASTFunction>& function, const NodeRef& target, PycCodeFile& file)
+{
+    PycHandle<PycCode> code = codeOf(function->code);
+    if (!code) {
+        markIncomplete();
+        return;
+    }
+    bool lambda = code->nameString() && code->nameString()->equalsText("<lambda>");
+    out("\n");
+    writeIndent(indentLevel);
+    if (lambda) {
+        printNode(target, file);
+        out(" = lambda ");
+    } else {
+        out("def ");
+        printNode(target, file);
+        out("(");
+    }
+    printParameters(code, function->defaults, file);
+    if (lambda) {
+        out(": ");
+        printLambdaBody(function->code, file);
+    } else {
+        out("):\n");
+        defHeaderPending = true;
+        printNode(function->code, file);
+    }
+}
+
+void printClassStore(const PycHandle<ASTClass>& classNode, const NodeRef& target, PycCodeFile& file)
+{
+    out("\n");
+    writeIndent(indentLevel);
+    out("class ");
+    printNode(target, file);
+    auto bases = classNode->bases.cast<ASTTuple>();
+    if (bases && !bases->items.empty()) {
+        out("(");
+        for (size_t i = 0; i < bases->items.size(); ++i) {
+            if (i > 0)
+                out(", ");
+            printNode(bases->items[i], file);
+        }
+        out("):\n");
+    } else {
+        out(":\n");
+    }
+    // The body is the call of the function that runs the class statements.
+    auto call = classNode->body.cast<ASTCall>();
+    auto function = call ? call->callee.cast<ASTFunction>() : PycHandle<ASTFunction>();
+    if (!function) {
+        markIncomplete();
+        return;
+    }
+    printNode(function->code, file);
+}
+
+void printModuleName(const PycHandle<ASTImport>& import, PycCodeFile& file)
+{
+    NodeRef name = import->moduleName;
+    // A module name that is itself an import stands for that import's name.
+    if (auto inner = name.cast<ASTImport>())
+        name = inner->moduleName;
+    for (int i = 0; i < import->level; ++i)
+        outChar('.');
+    auto moduleName = name.cast<ASTName>();
+    if (moduleName && import->level > 0 && moduleName->name && moduleName->name->data.empty())
+        return; // from . import x
+    printNode(name, file);
+}
+
+const char* importedName(const PycHandle<ASTImport>& import)
+{
+    NodeRef name = import->moduleName;
+    if (auto inner = name.cast<ASTImport>())
+        name = inner->moduleName;
+    auto moduleName = name.cast<ASTName>();
+    return moduleName ? moduleName->text() : "";
+}
+
+void printImportStore(const PycHandle<ASTImport>& import, const NodeRef& target, PycCodeFile& file)
+{
+    if (import->fromList) {
+        auto fromList = import->fromList.cast<ASTObject>();
+        PycHandle<PycObject> names = fromList ? fromList->object : nullObject;
+        if (names == noneObject) {
+            out("import ");
+            printModuleName(import, file);
+            return;
+        }
+        out("from ");
+        printModuleName(import, file);
+        out(" import ");
+        if (auto tuple = names.cast<PycTuple>()) {
+            for (size_t i = 0; i < tuple->items.size(); ++i) {
+                if (i > 0)
+                    out(", ");
+                out(nameText(tuple->items[i]));
+            }
+        } else {
+            out(nameText(names));
+        }
+        return;
+    }
+    out("import ");
+    printModuleName(import, file);
+    // import a.b binds a; import a.b as c binds c to a.b.
+    std::string module = importedName(import);
+    auto targetName = target.cast<ASTName>();
+    std::string bound = targetName ? targetName->text() : "";
+    std::string head = module.substr(0, module.find('.'));
+    if (bound != module && (bound != head || import->attributeLoaded)) {
+        out(" as ");
+        printNode(target, file);
+    }
+}
+
+void printStore(const PycHandle<ASTStore>& store, PycCodeFile& file)
+{
+    const NodeRef& value = store->value;
+    const NodeRef& target = store->target;
+    switch (nodeKind(value)) {
+    case ASTNode::NODE_FUNCTION:
+        printFunctionStore(value.cast<ASTFunction>(), target, file);
+        return;
+    case ASTNode::NODE_CLASS:
+        printClassStore(value.cast<ASTClass>(), target, file);
+        return;
+    case ASTNode::NODE_IMPORT:
+        printImportStore(value.cast<ASTImport>(), target, file);
+        return;
+    case ASTNode::NODE_BINARY:
+        if (value.cast<ASTBinary>()->isInplace()) {
+            printNode(value, file);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (store->docstring) {
+        auto constant = value.cast<ASTObject>();
+        auto text = constant ? constant->object.cast<PycString>() : PycHandle<PycString>();
+        if (text) {
+            char prefix = 0;
+            if (text->typeLetter == 'u')
+                prefix = isThreeX(file) ? 0 : 'u';
+            else if (isThreeX(file))
+                prefix = 'b';
+            printString(text, prefix, true, outputStream());
+            return;
+        }
+    }
+    printNode(target, file);
+    out(" = ");
+    printNode(value, file);
+}
+
+void printImport(const PycHandle<ASTImport>& import, PycCodeFile& file)
+{
+    if (import->stores.empty()) {
+        out("import ");
+        printModuleName(import, file);
+        return;
+    }
+    out("from ");
+    printModuleName(import, file);
+    out(" import ");
+    for (size_t i = 0; i < import->stores.size(); ++i) {
+        if (i > 0)
+            out(", ");
+        auto store = import->stores[i].cast<ASTStore>();
+        if (!store) {
+            markIncomplete();
+            continue;
+        }
+        printNode(store->value, file);
+        auto valueName = store->value.cast<ASTName>();
+        auto targetName = store->target.cast<ASTName>();
+        bool same = valueName && targetName && valueName->name
+            && valueName->name->sameText(targetName->name);
+        if (!same) {
+            out(" as ");
+            printNode(store->target, file);
+        }
+    }
+}
+
+// The stream of the print statement that is open on the current line.
+NodeRef openPrintStream;
+
+void printPrint(const PycHandle<ASTPrint>& print, PycCodeFile& file)
+{
+    if (!print->value) {
+        if (!printLineOpen) {
+            out("print");
+            if (print->stream) {
+                out(" >>");
+                printNode(print->stream, file);
+            }
+        }
+        printLineOpen = false;
+        openPrintStream = nullNode;
+        return;
+    }
+    if (!printLineOpen) {
+        out("print ");
+        if (print->stream) {
+            out(">>");
+            printNode(print->stream, file);
+            out(", ");
+        }
+    } else {
+        out(", ");
+    }
+    printNode(print->value, file);
+    printLineOpen = true;
+    openPrintStream = print->stream;
+}
+
+// Ends a print line left open by a trailing comma before a statement that
+// does not continue it.
+void closeOpenPrint(const NodeRef& next)
+{
+    if (!printLineOpen)
+        return;
+    auto print = next.cast<ASTPrint>();
+    if (print && print->stream == openPrintStream)
+        return;
+    out(",\n");
+    printLineOpen = false;
+    openPrintStream = nullNode;
+}
+
+void printBlock(const PycHandle<ASTBlock>& block, PycCodeFile& file)
+{
+    if (block->blockType == ASTBlock::BLK_ELSE && block->empty())
+        return;
+    if (block->blockType == ASTBlock::BLK_CONTAINER) {
+        writeLineEnd();
+        printBlockBody(block, file);
+        writeLineEnd();
+        return;
+    }
+    printLineOpen = false;
+    out(blockTypeText(block->blockType));
+    switch (block->blockType) {
+    case ASTBlock::BLK_IF:
+    case ASTBlock::BLK_ELIF:
+    case ASTBlock::BLK_WHILE: {
+        auto cond = block.cast<ASTCondBlock>();
+        if (cond) {
+            if (cond->negated) {
+                // not binds less tightly than everything but and, or, lambda.
+                out(" not ");
+                bool parens = expressionLevel(cond->condition) < LV_NOT;
+                if (parens)
+                    outChar('(');
+                printNode(cond->condition, file);
+                if (parens)
+                    outChar(')');
+            } else {
+                out(" ");
+                printNode(cond->condition, file);
+            }
+        }
+        break;
+    }
+    case ASTBlock::BLK_FOR: {
+        auto loop = block.cast<ASTIterBlock>();
+        if (loop) {
+            out(" ");
+            printNode(loop->target, file);
+            out(" in ");
+            printNode(loop->iterable, file);
+        }
+        break;
+    }
+    case ASTBlock::BLK_EXCEPT: {
+        auto handler = block.cast<ASTCondBlock>();
+        if (handler && handler->condition) {
+            out(" ");
+            printNode(handler->condition, file);
+        }
+        break;
+    }
+    case ASTBlock::BLK_WITH: {
+        auto with = block.cast<ASTWithBlock>();
+        if (with) {
+            out(" ");
+            printNode(with->contextExpr, file);
+            if (with->asTarget) {
+                out(" as ");
+                printNode(with->asTarget, file);
+            }
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    out(":\n");
+    ++indentLevel;
+    printBlockBody(block, file);
+    if (printLineOpen)
+        out(",");
+    --indentLevel;
+    printLineOpen = false;
+    openPrintStream = nullNode;
+}
+
+void printUnsupported(int kind)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "<NODE:%d>", kind);
+    out(buffer);
+    std::fprintf(stderr, "Unsupported Node type: %d\n", kind);
+    markIncomplete();
+}
+
+} // namespace
+
+void printBlockBody(PycHandle<ASTBlock> block, PycCodeFile& file)
+{
+    if (!block)
+        return;
+    if (block->statements.empty()) {
+        writeIndent(indentLevel);
+        out("pass");
+        return;
+    }
+    const auto& statements = block->statements;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        closeOpenPrint(statements[i]);
+        if (nodeKind(statements[i]) != ASTNode::NODE_LIST && !printLineOpen && !inLambdaBody)
+            writeIndent(indentLevel);
+        printNode(statements[i], file);
+        if (i + 1 < statements.size() && !printLineOpen && !inLambdaBody)
+            out("\n");
+    }
+}
+
+void printNode(NodeRef node, PycCodeFile& file)
+{
+    if (!node) {
+        out("None");
+        return;
+    }
+    switch (node->kind) {
+    case ASTNode::NODE_LIST: {
+        auto list = node.cast<ASTNodeList>();
+        ++indentLevel;
+        for (const NodeRef& statement : list->statements) {
+            closeOpenPrint(statement);
+            if (nodeKind(statement) != ASTNode::NODE_LIST)
+                writeIndent(indentLevel);
+            printNode(statement, file);
+            writeLineEnd();
+        }
+        if (printLineOpen && !inLambdaBody) {
+            out(",\n");
+            printLineOpen = false;
+            openPrintStream = nullNode;
+        }
+        --indentLevel;
+        break;
+    }
+    case ASTNode::NODE_OBJECT: {
+        auto object = node.cast<ASTObject>()->object;
+        if (auto code = object.cast<PycCode>())
+            decompileCode(code, file);
+        else
+            printConstant(object, file);
+        break;
+    }
+    case ASTNode::NODE_UNARY: {
+        auto unary = node.cast<ASTUnary>();
+        out(unary->operatorText());
+        printOperand(node, unary->operand, file, true);
+        break;
+    }
+    case ASTNode::NODE_BINARY:
+    case ASTNode::NODE_COMPARE: {
+        auto binary = node.cast<ASTBinary>();
+        if (binary->kind == ASTNode::NODE_BINARY && binary->op == ASTBinary::BIN_ATTR) {
+            printPostfixOperand(binary->left, file, true);
+            out(".");
+            printNode(binary->right, file);
+            break;
+        }
+        if (binary->isInplace()) {
+            printNode(binary->left, file);
+            out(binary->operatorText());
+            printNode(binary->right, file);
+            break;
+        }
+        printOperand(node, binary->left, file, false);
+        out(binary->operatorText());
+        printOperand(node, binary->right, file, true);
+        break;
+    }
+    case ASTNode::NODE_SLICE: {
+        auto slice = node.cast<ASTSlice>();
+        if (slice->op & 1)
+            printNode(slice->left, file);
+        out(":");
+        if (slice->op & 2)
+            printNode(slice->right, file);
+        break;
+    }
+    case ASTNode::NODE_STORE:
+        printStore(node.cast<ASTStore>(), file);
+        break;
+    case ASTNode::NODE_RETURN: {
+        auto ret = node.cast<ASTReturn>();
+        if (!inLambdaBody)
+            out(ret->returnKind == ASTReturn::YIELD ? "yield " : "return ");
+        printNode(ret->value, file);
+        break;
+    }
+    case ASTNode::NODE_NAME:
+        out(node.cast<ASTName>()->text());
+        break;
+    case ASTNode::NODE_DELETE:
+        out("del ");
+        printNode(node.cast<ASTDelete>()->value, file);
+        break;
+    case ASTNode::NODE_FUNCTION: {
+        auto function = node.cast<ASTFunction>();
+        PycHandle<PycCode> code = codeOf(function->code);
+        if (!code) {
+            printUnsupported(node->kind);
+            return;
+        }
+        out("lambda ");
+        printParameters(code, function->defaults, file);
+        out(": ");
+        printLambdaBody(function->code, file);
+        break;
+    }
+    case ASTNode::NODE_CALL: {
+        auto call = node.cast<ASTCall>();
+        printPostfixOperand(call->callee, file);
+        out("(");
+        bool first = true;
+        auto separate = [&]() {
+            if (!first)
+                out(", ");
+            first = false;
+        };
+        for (const NodeRef& argument : call->positional) {
+            separate();
+            printNode(argument, file);
+        }
+        for (const auto& keyword : call->keywords) {
+            separate();
+            auto key = keyword.first.cast<ASTObject>();
+            out(key ? nameText(key->object) : "");
+            out(" = ");
+            printNode(keyword.second, file);
+        }
+        if (call->starArg) {
+            separate();
+            out("*");
+            printNode(call->starArg, file);
+        }
+        if (call->doubleStarArg) {
+            separate();
+            out("**");
+            printNode(call->doubleStarArg, file);
+        }
+        out(")");
+        break;
+    }
+    case ASTNode::NODE_IMPORT:
+        printImport(node.cast<ASTImport>(), file);
+        break;
+    case ASTNode::NODE_TUPLE: {
+        auto tuple = node.cast<ASTTuple>();
+        out("(");
+        for (size_t i = 0; i < tuple->items.size(); ++i) {
+            if (i > 0)
+                out(", ");
+            printNode(tuple->items[i], file);
+        }
+        out(tuple->items.size() == 1 ? ",)" : ")");
+        break;
+    }
+    case ASTNode::NODE_LIST_DISPLAY: {
+        auto list = node.cast<ASTList>();
+        out("[");
+        ++indentLevel;
+        for (size_t i = 0; i < list->items.size(); ++i) {
+            out(i == 0 ? "\n" : ",\n");
+            writeIndent(indentLevel);
+            printNode(list->items[i], file);
+        }
+        --indentLevel;
+        out("]");
+        break;
+    }
+    case ASTNode::NODE_MAP: {
+        auto map = node.cast<ASTMap>();
+        out("{");
+        ++indentLevel;
+        for (size_t i = 0; i < map->entries.size(); ++i) {
+            out(i == 0 ? "\n" : ",\n");
+            writeIndent(indentLevel);
+            printNode(map->entries[i].first, file);
+            out(": ");
+            printNode(map->entries[i].second, file);
+        }
+        --indentLevel;
+        out(" }");
+        break;
+    }
+    case ASTNode::NODE_SUBSCR: {
+        auto subscr = node.cast<ASTSubscr>();
+        printPostfixOperand(subscr->container, file);
+        out("[");
+        auto tuple = subscr->subscript.cast<ASTTuple>();
+        if (tuple && !tuple->items.empty()) {
+            // a[1:2, 3]: the items of an index tuple stand bare, which is
+            // the only way to write slices inside it.
+            for (size_t i = 0; i < tuple->items.size(); ++i) {
+                if (i > 0)
+                    out(", ");
+                printNode(tuple->items[i], file);
+            }
+            if (tuple->items.size() == 1)
+                out(",");
+        } else {
+            printNode(subscr->subscript, file);
+        }
+        out("]");
+        break;
+    }
+    case ASTNode::NODE_PRINT:
+        printPrint(node.cast<ASTPrint>(), file);
+        break;
+    case ASTNode::NODE_CONVERT:
+        out("`");
+        printNode(node.cast<ASTConvert>()->value, file);
+        out("`");
+        break;
+    case ASTNode::NODE_KEYWORD:
+        out(keywordText(node.cast<ASTKeyword>()->word));
+        break;
+    case ASTNode::NODE_RAISE: {
+        auto raise = node.cast<ASTRaise>();
+        out("raise");
+        for (size_t i = 0; i < raise->arguments.size(); ++i) {
+            out(i == 0 ? " " : ", ");
+            printNode(raise->arguments[i], file);
+        }
+        break;
+    }
+    case ASTNode::NODE_EXEC: {
+        auto exec = node.cast<ASTExec>();
+        out("exec ");
+        printNode(exec->statement, file);
+        if (exec->globals) {
+            out(" in ");
+            printNode(exec->globals, file);
+            if (exec->locals && exec->locals != exec->globals) {
+                out(", ");
+                printNode(exec->locals, file);
+            }
+        }
+        break;
+    }
+    case ASTNode::NODE_BLOCK:
+        printBlock(node.cast<ASTBlock>(), file);
+        break;
+    case ASTNode::NODE_COMPREHENSION: {
+        auto comprehension = node.cast<ASTComprehension>();
+        out("[ ");
+        printNode(comprehension->result, file);
+        for (const auto& generator : comprehension->generators) {
+            out(" for ");
+            printNode(generator->target, file);
+            out(" in ");
+            printNode(generator->iterable, file);
+        }
+        out(" ]");
+        break;
+    }
+    case ASTNode::NODE_PASS:
+        out("pass");
+        break;
+    default:
+        printUnsupported(node->kind);
+        break;
+    }
+}
