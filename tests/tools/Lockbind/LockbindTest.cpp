@@ -330,3 +330,21 @@ TEST(Lockbind, AFailedOutputIsReportedAndTheRunGoesOn)
         EXPECT_EQ(TempDir::read(dir.file("locked/x.dat")), "keep me");
     }
 }
+
+TEST(Lockbind, DamagedInputIsReportedAndLeftAlone)
+{
+    TempDir dir;
+    dir.write("cut.dat", std::string(5000, 'c'));
+    dir.write("good.dat", "good");
+    ASSERT_EQ(lockbind(dir, { "aes", "cut.dat", "good.dat" }).exitCode, 0);
+    std::string damaged = TempDir::read(dir.file("cut.dat")).substr(0, 3000);
+    dir.write("cut.dat", damaged);
+
+    ToolResult r = lockbind(dir, { "decrypt", "cut.dat", "good.dat" });
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.err.rfind("Error opening cut.dat: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("truncated"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "Successfully decrypted 1 files!\n");
+    EXPECT_EQ(TempDir::read(dir.file("cut.dat")), damaged);
+    EXPECT_EQ(TempDir::read(dir.file("good.dat")), "good");
+}
