@@ -4,7 +4,8 @@
 set -e
 
 PACKAGES="cmake make g++ pkg-config
-qtbase5-dev libqt5opengl5-dev libqt5svg5-dev libqscintilla2-qt5-dev
+qtbase5-dev libqt5opengl5-dev libqt5svg5-dev libqscintilla2-qt5-dev qtkeychain-qt5-dev
+fonts-dejavu-core
 libssl-dev libjpeg-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth python3"

@@ -1,0 +1,35 @@
+#ifndef FILEWRIGHT_TEXTENCODING_H
+#define FILEWRIGHT_TEXTENCODING_H
+
+#include <QString>
+
+class hsStream;
+
+/// How a text file's bytes hold its characters. Every kind but ANSI starts
+/// with a byte-order mark; only the little-endian marks are recognised.
+enum TextEncoding {
+    TypeAnsi = 0, ///< Latin-1, no mark
+    TypeUTF8 = 1, ///< EF BB BF
+    TypeUTF16 = 2, ///< FF FE, little-endian units
+    TypeUTF32 = 3, ///< FF FE 00 00, little-endian
+};
+
+/// Reads the byte-order mark of a stream positioned at 0 and leaves the
+/// stream at the first text byte (at 0 when there is no mark).
+TextEncoding detectEncoding(hsStream* stream);
+/// Decodes everything from the position to the end. A trailing part of a
+/// UTF-16 unit or UTF-32 character is ignored; an unknown encoding gives an
+/// empty text.
+QString readEncodedText(hsStream* stream, int encoding);
+/// Writes the mark of the encoding (nothing for ANSI).
+void writeByteOrderMark(hsStream* stream, int encoding);
+/// Encodes the text and writes it with one write. Characters outside
+/// Latin-1 become '?' in ANSI.
+void writeEncodedText(hsStream* stream, int encoding, const QString& text);
+
+/// The bytes of `text` in an encoding (without the mark).
+QByteArray encodeText(int encoding, const QString& text);
+/// Decodes bytes of an encoding (without the mark).
+QString decodeText(int encoding, const QByteArray& bytes);
+
+#endif
