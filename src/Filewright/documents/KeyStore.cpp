@@ -20,9 +20,12 @@ void runJob(QKeychain::Job& job)
     loop.exec();
 }
 
-bool backendMissing(QKeychain::Error error)
+// The service answered when it found the entry or said it has none; any
+// other outcome (no service, no session bus, a refusal) means secrets cannot
+// be kept here.
+bool serviceAnswered(QKeychain::Error error)
 {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+    return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
 }
 } // namespace
 
@@ -44,7 +47,7 @@ bool SecretServiceKeyStore::available()
         QKeychain::ReadPasswordJob job(fService);
         job.setKey("NtdKey");
         runJob(job);
-        fAvailable = backendMissing(job.error()) ? 0 : 1;
+        fAvailable = serviceAnswered(job.error()) ? 1 : 0;
         if (!fAvailable)
             plDebug::Warning("No secret store is running: the encryption key will not be "
                              "remembered");
