@@ -465,3 +465,73 @@ TEST_F(SumToolTest, CreateAloneRunsTheResumModeAndWritesNothing)
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir.path() / "fresh.sum"));
 }
+
+namespace {
+const uint32_t kDroidKey[4] = { 0x01234567, 0x89ABCDEF, 0xFEDCBA98, 0x76543210 };
+
+void writeEncryptedSum(const std::string& path, const std::vector<SumEntry>& entries,
+    plEncryptedStream::EncryptionType kind)
+{
+    SumFileData sum;
+    sum.header = 0x51;
+    sum.entries = entries;
+    plEncryptedStream out(PlasmaVer::pvUnknown);
+    if (kind == plEncryptedStream::EncDroid)
+        out.setKey(kDroidKey);
+    ASSERT_TRUE(out.open(path, fmCreate, kind));
+    sum.write(&out);
+    out.close();
+}
+} // namespace
+
+TEST_F(SumToolTest, EveryEncryptionKindIsReadAndWrittenBackTheSameWay)
+{
+    writeDataFile(dir, "dat/city.age", "page", kT1);
+    const plEncryptedStream::EncryptionType kinds[]
+        = { plEncryptedStream::EncNone, plEncryptedStream::EncXtea, plEncryptedStream::EncAes };
+    for (plEncryptedStream::EncryptionType kind : kinds) {
+        SCOPED_TRACE(int(kind));
+        writeEncryptedSum(dir.file("game.sum"), { entry("dat\\city.age", kAbc, kT2, 9) }, kind);
+        EXPECT_EQ(plEncryptedStream::IsFileEncrypted(dir.file("game.sum")),
+            kind != plEncryptedStream::EncNone);
+
+        ToolResult listed = sumtool({ "-L", "game.sum" });
+        EXPECT_EQ(listed.exitCode, 0) << listed.err;
+        EXPECT_EQ(listed.out, "game.sum:\n" + line(' ', kAbc, kT2Text, "dat\\city.age") + "\n");
+
+        ToolResult resum = sumtool({ "game.sum" });
+        EXPECT_EQ(resum.exitCode, 0) << resum.err;
+        EXPECT_NE(resum.out.find("Successfully updated game.sum"), std::string::npos);
+
+        ToolResult inserted = sumtool({ "-i", "dat/city.age", "game.sum" });
+        EXPECT_EQ(inserted.exitCode, 0) << inserted.err;
+
+        SumFileData sum;
+        plEncryptedStream::EncryptionType found = plEncryptedStream::EncDetect;
+        ASSERT_TRUE(readSumFile(dir.file("game.sum"), sum, found));
+        EXPECT_EQ(found, kind);
+        EXPECT_EQ(sum.header, 0x51u);
+        ASSERT_EQ(sum.entries.size(), 2u);
+        EXPECT_EQ(sum.entries[0].digest.toHex(), plString(md5Of("page")));
+        EXPECT_EQ(sum.entries[0].extra, 9u);
+        EXPECT_EQ(sum.entries[1].path, plString("dat\\city.age"));
+    }
+}
+
+TEST_F(SumToolTest, AKeyBasedSumFileIsReportedBecauseSumToolHasNoKey)
+{
+    writeEncryptedSum(
+        dir.file("game.sum"), { entry("dat\\city.age", kAbc, kT2) }, plEncryptedStream::EncDroid);
+    std::string before = TempDir::read(dir.file("game.sum"));
+
+    ToolResult listed = sumtool({ "-L", "game.sum" });
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_EQ(listed.out, "game.sum:\n");
+    EXPECT_NE(listed.err.find("game.sum"), std::string::npos) << listed.err;
+
+    ToolResult resum = sumtool({ "-y", "game.sum" });
+    EXPECT_EQ(resum.exitCode, 0);
+    EXPECT_EQ(resum.out, "game.sum:\n\n");
+    EXPECT_FALSE(resum.err.empty());
+    EXPECT_EQ(TempDir::read(dir.file("game.sum")), before);
+}
