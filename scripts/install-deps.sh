@@ -7,7 +7,7 @@ PACKAGES="cmake make g++ pkg-config
 qtbase5-dev libqt5opengl5-dev libqt5svg5-dev libqscintilla2-qt5-dev qtkeychain-qt5-dev
 fonts-dejavu-core
 libssl-dev libjpeg-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-libgtest-dev libgmock-dev libbenchmark-dev
+libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
 xvfb xauth python3"
 
 missing=""

@@ -1,0 +1,228 @@
+#include "ResManager/plKeyCollector.h"
+
+#include "Debug/hsExceptions.h"
+
+#include <algorithm>
+
+void plKeyCollector::file(PageKeys& page, const plKey& key)
+{
+    uint32_t id = key->getID();
+    if (id == 0 || page.ids.count(id)) {
+        id = page.maxID + 1;
+        key->setID(id);
+    }
+    page.ids.insert(id);
+    if (id > page.maxID)
+        page.maxID = id;
+    ClassKeys& keys = page.classes[key->getType()];
+    keys.keys.push_back(key);
+    if (keys.byNameValid)
+        keys.byName.emplace(key->getName().str(), key.get());
+    ++page.count;
+    fFiledAt[key.get()] = key->getLocation();
+}
+
+void plKeyCollector::add(const plKey& key)
+{
+    if (!key)
+        throw hsBadParamException(__FILE__, __LINE__, "Cannot file an empty key");
+    if (fFiledAt.count(key.get()))
+        return;
+    file(fPages[key->getLocation()], key);
+}
+
+void plKeyCollector::remove(const plKey& key)
+{
+    if (!key)
+        return;
+    auto filed = fFiledAt.find(key.get());
+    if (filed == fFiledAt.end())
+        return;
+    auto pageIt = fPages.find(filed->second);
+    fFiledAt.erase(filed);
+    if (pageIt == fPages.end())
+        return;
+    PageKeys& page = pageIt->second;
+    for (auto cls = page.classes.begin(); cls != page.classes.end(); ++cls) {
+        auto& list = cls->second.keys;
+        auto it = std::find(list.begin(), list.end(), key);
+        if (it == list.end())
+            continue;
+        list.erase(it);
+        invalidateLookup(cls->second);
+        page.ids.erase(key->getID());
+        --page.count;
+        if (list.empty())
+            page.classes.erase(cls);
+        break;
+    }
+    if (page.count == 0)
+        fPages.erase(pageIt);
+}
+
+void plKeyCollector::MoveKey(const plKey& key, const plLocation& location)
+{
+    if (!key)
+        throw hsBadParamException(__FILE__, __LINE__, "Cannot move an empty key");
+    remove(key);
+    key->getUoid().setLocation(location);
+    file(fPages[location], key);
+}
+
+void plKeyCollector::sortKeys(const plLocation& location)
+{
+    auto pageIt = fPages.find(location);
+    if (pageIt == fPages.end())
+        return;
+    for (auto& cls : pageIt->second.classes) {
+        std::stable_sort(cls.second.keys.begin(), cls.second.keys.end(),
+            [](const plKey& a, const plKey& b) { return a->getID() < b->getID(); });
+    }
+}
+
+std::vector<short> plKeyCollector::getTypes(const plLocation& location, bool checkKeys) const
+{
+    std::vector<short> types;
+    auto pageIt = fPages.find(location);
+    if (pageIt == fPages.end())
+        return types;
+    for (const auto& cls : pageIt->second.classes) {
+        if (checkKeys
+            && std::none_of(cls.second.keys.begin(), cls.second.keys.end(),
+                [](const plKey& key) { return key.isLoaded(); }))
+            continue;
+        types.push_back(cls.first);
+    }
+    return types;
+}
+
+std::vector<plKey> plKeyCollector::getKeys(
+    const plLocation& location, short type, bool checkKeys) const
+{
+    const std::vector<plKey>* list = keyList(location, type);
+    if (!list)
+        return {};
+    if (!checkKeys)
+        return *list;
+    std::vector<plKey> keys;
+    for (const plKey& key : *list)
+        if (key.isLoaded())
+            keys.push_back(key);
+    return keys;
+}
+
+const std::vector<plKey>* plKeyCollector::keyList(const plLocation& location, short type) const
+{
+    auto pageIt = fPages.find(location);
+    if (pageIt == fPages.end())
+        return nullptr;
+    auto cls = pageIt->second.classes.find(type);
+    if (cls == pageIt->second.classes.end())
+        return nullptr;
+    return &cls->second.keys;
+}
+
+unsigned plKeyCollector::countKeys(const plLocation& location, bool checkKeys) const
+{
+    auto pageIt = fPages.find(location);
+    if (pageIt == fPages.end())
+        return 0;
+    if (!checkKeys)
+        return unsigned(pageIt->second.count);
+    unsigned count = 0;
+    for (const auto& cls : pageIt->second.classes)
+        for (const plKey& key : cls.second.keys)
+            if (key.isLoaded())
+                ++count;
+    return count;
+}
+
+std::vector<plLocation> plKeyCollector::getLocations() const
+{
+    std::vector<plLocation> locations;
+    for (const auto& page : fPages)
+        locations.push_back(page.first);
+    return locations;
+}
+
+bool plKeyCollector::hasLocation(const plLocation& location) const
+{
+    return fPages.count(location) != 0;
+}
+
+plKey plKeyCollector::findKey(const plUoid& uoid) const
+{
+    auto pageIt = fPages.find(uoid.getLocation());
+    if (pageIt == fPages.end())
+        return plKey();
+    auto cls = pageIt->second.classes.find(uoid.getType());
+    if (cls == pageIt->second.classes.end())
+        return plKey();
+    const ClassKeys& keys = cls->second;
+    if (!keys.byNameValid) {
+        keys.byName.clear();
+        keys.byName.reserve(keys.keys.size());
+        for (const plKey& key : keys.keys)
+            keys.byName.emplace(key->getName().str(), key.get());
+        keys.byNameValid = true;
+    }
+    auto range = keys.byName.equal_range(uoid.getName().str());
+    std::vector<plKeyData*> matches;
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second->getUoid().sameObject(uoid))
+            matches.push_back(it->second);
+    plKeyData* best = matches.size() == 1 ? matches[0] : nullptr;
+    if (matches.size() > 1) {
+        // Several keys of one identity: the first filed one wins.
+        for (const plKey& key : keys.keys)
+            if (std::find(matches.begin(), matches.end(), key.get()) != matches.end()) {
+                best = key.get();
+                break;
+            }
+    }
+    if (best)
+        return plKey(best);
+    for (const plKey& key : keys.keys) {
+        if (key->getUoid().sameObject(uoid)) {
+            keys.byNameValid = false;
+            return key;
+        }
+    }
+    return plKey();
+}
+
+std::vector<plKey> plKeyCollector::removeLocation(const plLocation& location)
+{
+    std::vector<plKey> keys;
+    auto pageIt = fPages.find(location);
+    if (pageIt == fPages.end())
+        return keys;
+    keys.reserve(pageIt->second.count);
+    for (auto& cls : pageIt->second.classes)
+        for (plKey& key : cls.second.keys) {
+            fFiledAt.erase(key.get());
+            keys.push_back(std::move(key));
+        }
+    fPages.erase(pageIt);
+    return keys;
+}
+
+void plKeyCollector::changeLocation(const plLocation& from, const plLocation& to)
+{
+    if (from == to)
+        return;
+    std::vector<plKey> keys = removeLocation(from);
+    PageKeys& page = fPages[to];
+    for (const plKey& key : keys) {
+        key->getUoid().setLocation(to);
+        file(page, key);
+    }
+    if (page.count == 0)
+        fPages.erase(to);
+}
+
+void plKeyCollector::clear()
+{
+    fPages.clear();
+    fFiledAt.clear();
+}
