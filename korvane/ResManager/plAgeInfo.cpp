@@ -4,6 +4,7 @@
 #include "PRC/pfPrcHelper.h"
 #include "Stream/hsFileStream.h"
 #include "Stream/hsSafeFileWriter.h"
+#include "Stream/plEncryptedStream.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -110,18 +111,20 @@ plLocation plAgeInfo::getCommonPageLoc(size_t index, PlasmaVer) const
 
 void plAgeInfo::readFromFile(const plString& path)
 {
-    hsFileStream S;
-    if (!S.open(path, fmRead))
+    plEncryptedStream S;
+    if (!S.open(path, fmRead, plEncryptedStream::EncDetect))
         throw hsFileException(
             __FILE__, __LINE__, plString::Format("Cannot open %s", path.c_str()).str());
     if (S.size() > kMaxAgeFileSize)
         throw hsBadParamException(__FILE__, __LINE__,
             plString::Format("%s is too large for an age file", path.c_str()).str());
     plString text = S.readStr(S.size());
+    int encryption = S.getEncType();
     S.close();
     plAgeInfo age;
     age.readFromText(text, path);
     age.fName = baseName(path);
+    age.fEncryption = encryption;
     *this = age;
 }
 
@@ -225,11 +228,32 @@ plString plAgeInfo::writeToText() const
     return text;
 }
 
-void plAgeInfo::writeToFile(const plString& path) const
+void plAgeInfo::writeToFile(const plString& path, int encryption, const uint32_t* key) const
 {
     plString text = writeToText();
-    hsSafeFileWriter writer(path);
-    writer.stream()->writeStr(text);
+    if (encryption == plEncryptedStream::EncNone) {
+        hsSafeFileWriter writer(path);
+        writer.stream()->writeStr(text);
+        writer.commit();
+        return;
+    }
+    // The encrypted stream writes to a file of its own: encrypt into the
+    // temporary file, then put it in place.
+    hsSafeFileWriter writer(path, PlasmaVer::pvUnknown, false);
+    std::string temp = writer.tempPath();
+    try {
+        plEncryptedStream S;
+        if (key)
+            S.setKey(key);
+        if (!S.open(temp.c_str(), fmCreate, encryption))
+            throw hsFileException(
+                __FILE__, __LINE__, plString::Format("Cannot create %s", path.c_str()).str());
+        S.writeStr(text);
+        S.close();
+    } catch (...) {
+        writer.discard();
+        throw;
+    }
     writer.commit();
 }
 

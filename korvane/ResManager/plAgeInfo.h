@@ -57,11 +57,16 @@ public:
     /// The common page's name, "Textures" or "BuiltIn".
     static const char* CommonPageName(size_t index);
 
-    /// Reads an age file; the age takes its name from the file name. Bad
+    /// Reads an age file, plain or encrypted (any kind that opens without a
+    /// key of the caller's); the age takes its name from the file name. Bad
     /// lines throw hsBadParamException naming the file and line.
     void readFromFile(const plString& path);
-    /// Writes the age file (a temporary file renamed over the old one).
-    void writeToFile(const plString& path) const;
+    /// Writes the age file, plain or encrypted with `encryption` (a
+    /// plEncryptedStream::EncryptionType; key-based files need `key`), to a
+    /// temporary file renamed over the old one.
+    void writeToFile(const plString& path, int encryption = 0, const uint32_t* key = nullptr) const;
+    /// The encryption kind the last readFromFile found (0 for plain).
+    int getEncryption() const { return fEncryption; }
     /// The text form itself; `source` names the text in error messages.
     void readFromText(const plString& text, const plString& source);
     plString writeToText() const;
@@ -77,6 +82,7 @@ private:
     int fSeqPrefix = 0;
     uint32_t fReleaseVersion = 0;
     std::vector<PageEntry> fPages;
+    int fEncryption = 0;
 };
 
 #endif

@@ -10,7 +10,7 @@
 
 namespace fs = std::filesystem;
 
-hsSafeFileWriter::hsSafeFileWriter(const plString& path, PlasmaVer version)
+hsSafeFileWriter::hsSafeFileWriter(const plString& path, PlasmaVer version, bool openStream)
     : fTarget(hsFileStream::NativePath(path))
     , fStream(version)
 {
@@ -20,6 +20,8 @@ hsSafeFileWriter::hsSafeFileWriter(const plString& path, PlasmaVer version)
         std::error_code ec;
         if (fs::exists(fTemp, ec))
             continue;
+        if (!openStream)
+            return;
         if (fStream.open(fTemp.c_str(), fmCreate))
             return;
         break;
@@ -60,6 +62,11 @@ void hsSafeFileWriter::commit()
         throw;
     }
     std::error_code ec;
+    if (!fs::exists(fTemp, ec)) {
+        fDone = true;
+        throw hsFileException(__FILE__, __LINE__,
+            plString::Format("Nothing was written for %s", fTarget.c_str()).str());
+    }
     fs::file_status old = fs::status(fTarget, ec);
     if (!ec && fs::exists(old))
         fs::permissions(fTemp, old.permissions(), ec);

@@ -12,8 +12,11 @@
 /// temporary file and leaves the target as it was.
 class hsSafeFileWriter {
 public:
-    /// Creates the temporary file; hsFileException when it cannot.
-    explicit hsSafeFileWriter(const plString& path, PlasmaVer version = PlasmaVer::pvUnknown);
+    /// Creates the temporary file; hsFileException when it cannot. With
+    /// `openStream` false only the temporary name is chosen, for a writer
+    /// that creates `tempPath()` itself (an encrypted stream, say).
+    explicit hsSafeFileWriter(
+        const plString& path, PlasmaVer version = PlasmaVer::pvUnknown, bool openStream = true);
     ~hsSafeFileWriter();
     hsSafeFileWriter(const hsSafeFileWriter&) = delete;
     hsSafeFileWriter& operator=(const hsSafeFileWriter&) = delete;

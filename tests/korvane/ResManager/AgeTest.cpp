@@ -2,6 +2,7 @@
 
 #include "Debug/hsExceptions.h"
 #include "ResManager/plAgeInfo.h"
+#include "Stream/plEncryptedStream.h"
 
 #include <gtest/gtest.h>
 
@@ -76,4 +77,22 @@ TEST(AgeTest, BadLinesNameTheFileAndLine)
     }
     plAgeInfo age;
     EXPECT_THROW(age.readFromFile("/nonexistent/x.age"), hsException);
+}
+
+TEST(AgeTest, EncryptedAgeFilesReadLikePlainOnes)
+{
+    TempDir dir;
+    plAgeInfo age;
+    age.setSeqPrefix(5);
+    age.addPage("Main", 0);
+    for (int kind : { plEncryptedStream::EncXtea, plEncryptedStream::EncAes }) {
+        std::string path = dir.file("Locked.age");
+        age.writeToFile(path, kind);
+        EXPECT_TRUE(plEncryptedStream::IsFileEncrypted(path));
+        plAgeInfo back;
+        back.readFromFile(path);
+        EXPECT_EQ(back.getEncryption(), kind);
+        EXPECT_EQ(back.getAgeName(), "Locked");
+        EXPECT_EQ(back.writeToText(), age.writeToText());
+    }
 }
