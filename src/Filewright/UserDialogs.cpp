@@ -39,6 +39,12 @@ QString UserDialogs::getSaveFileName(QWidget* parent, const QString& caption, co
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
+QString UserDialogs::getExistingDirectory(
+    QWidget* parent, const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+}
+
 bool UserDialogs::startDetached(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);

@@ -29,6 +29,9 @@ public:
         QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter, QString* selectedFilter);
+    /// QFileDialog::getExistingDirectory showing folders only; empty when cancelled.
+    virtual QString getExistingDirectory(
+        QWidget* parent, const QString& caption, const QString& dir);
     /// Starts a program as a detached process; nothing is awaited.
     virtual bool startDetached(const QString& program, const QStringList& arguments);
 

@@ -46,6 +46,7 @@ void DocumentBaseTest::factoryMakesEditorsOnlyForKnownKinds_data()
     QTest::addColumn<bool>("made");
     QTest::newRow("text") << 0 << true;
     QTest::newRow("font has no editor") << 1 << false;
+    QTest::newRow("sum") << 3 << true;
     QTest::newRow("below the kinds") << -1 << false;
     QTest::newRow("above the kinds") << 5 << false;
 }

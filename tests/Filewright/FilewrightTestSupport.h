@@ -45,8 +45,10 @@ public:
         *ok = !texts.isEmpty();
         return texts.isEmpty() ? QString() : texts.dequeue();
     }
-    QStringList getOpenFileNames(QWidget*, const QString&, const QString&, const QString&) override
+    QStringList getOpenFileNames(
+        QWidget*, const QString&, const QString& dir, const QString&) override
     {
+        openStarts.append(dir);
         return openNames;
     }
     QString getSaveFileName(QWidget*, const QString&, const QString& dir, const QString& filter,
@@ -56,6 +58,11 @@ public:
         saveFilters.append(filter);
         saveSelected.append(selectedFilter ? *selectedFilter : QString());
         return saveNames.isEmpty() ? QString() : saveNames.dequeue();
+    }
+    QString getExistingDirectory(QWidget*, const QString&, const QString& dir) override
+    {
+        folderStarts.append(dir);
+        return folderNames.isEmpty() ? QString() : folderNames.dequeue();
     }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
@@ -70,8 +77,11 @@ public:
     QList<QLineEdit::EchoMode> echoModes;
     QQueue<QString> texts;
     QStringList openNames;
+    QStringList openStarts;
     QStringList saveStarts, saveFilters, saveSelected;
     QQueue<QString> saveNames;
+    QStringList folderStarts;
+    QQueue<QString> folderNames;
     QList<Started> started;
 };
 

@@ -1,5 +1,6 @@
 #include "DocumentFactory.h"
 
+#include "QPlasmaSumFile.h"
 #include "QPlasmaTextDoc.h"
 
 // Each document kind adds its class here.
@@ -8,6 +9,8 @@ QPlasmaDocument* createDocument(DocumentKind kind, QWidget* parent)
     switch (kind) {
     case kDocText:
         return new QPlasmaTextDoc(parent);
+    case kDocSum:
+        return new QPlasmaSumFile(parent);
     default:
         return nullptr;
     }

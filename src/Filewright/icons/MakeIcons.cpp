@@ -357,6 +357,26 @@ std::vector<Icon> icons()
         arrow(p, QPointF(14, 28), QPointF(30, 28), QColor(40, 130, 40), 2.5);
     });
 
+    // The sum-file document's tool bar.
+    add("res/win/view-refresh.png", [](QPainter& p) {
+        QColor colour(40, 130, 60);
+        p.setPen(QPen(colour, 3.5, Qt::SolidLine, Qt::RoundCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(5, 5, 22, 22), 100 * 16, 290 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({ QPointF(11, 1), QPointF(20, 6), QPointF(11, 12) }));
+    });
+    add("res/win/list-add.png", [](QPainter& p) {
+        p.setPen(QPen(QColor(40, 130, 40), 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(16, 6), QPointF(16, 26));
+        p.drawLine(QPointF(6, 16), QPointF(26, 16));
+    });
+    add("res/win/list-remove.png", [](QPainter& p) {
+        p.setPen(QPen(QColor(190, 50, 40), 6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 16), QPointF(26, 16));
+    });
+
     // The window icon: a page being written on.
     add(
         "res/Filewright.png",
