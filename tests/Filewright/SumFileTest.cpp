@@ -295,8 +295,11 @@ void SumFileTest::damagedFilesFailToLoadWithALogLine()
 
     LogCapture log;
     QVERIFY(!doc.loadFile(path("bad.sum")));
-    QCOMPARE(doc.tree()->topLevelItemCount(), 0);
+    // Nothing of the damaged file is taken: the document is as it was.
     QCOMPARE(doc.filename(), path("before.sum"));
+    QCOMPARE(doc.sumData().entries.size(), size_t(3));
+    QCOMPARE(doc.tree()->topLevelItemCount(), 3);
+    QVERIFY(!doc.isDirty());
     QCOMPARE(log.lines.size(), 1);
     QVERIFY2(log.lines[0].contains("Error reading SUM file " + path("bad.sum") + ": "),
         qPrintable(log.lines[0]));
@@ -315,6 +318,7 @@ void SumFileTest::keyBasedFilesAskForTheKeyOnlyWhenNeeded()
         dialogs.texts.enqueue("ffffffffffffffffffffffffffffffff");
         QPlasmaSumFile doc(nullptr);
         QVERIFY(!doc.loadFile(path("game.sum")));
+        QCOMPARE(doc.tree()->topLevelItemCount(), 0); // a new document stays empty
         QCOMPARE(log.lines.size(), 1);
         QVERIFY2(log.lines[0].contains("Wrong key"), qPrintable(log.lines[0]));
     }
@@ -342,6 +346,7 @@ void SumFileTest::cancelledKeyEndsLoadAndSave()
     QPlasmaSumFile doc(nullptr);
     QVERIFY(!doc.loadFile(path("game.sum"))); // no answer queued: cancelled
     QVERIFY(doc.filename().isEmpty());
+    QCOMPARE(doc.tree()->topLevelItemCount(), 0);
 
     writeSum(path("plain.sum"), sample(), plEncryptedStream::EncNone);
     QVERIFY(doc.loadFile(path("plain.sum")));

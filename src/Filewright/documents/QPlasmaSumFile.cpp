@@ -102,12 +102,15 @@ QPlasmaSumFile::QPlasmaSumFile(QWidget* parent)
 bool QPlasmaSumFile::rebuildTree(hsStream* stream, const QString& path)
 {
     fFileList->clear();
+    // A failed read changes nothing, so the tree goes on showing the entries
+    // the document still holds (none in a document that was never loaded).
+    bool read = true;
     if (stream) {
         try {
             fSum.read(stream);
         } catch (const std::exception& error) {
             plDebug::Error("Error reading SUM file %s: %s", utf8(path).constData(), error.what());
-            return false;
+            read = false;
         }
     }
 
@@ -124,7 +127,7 @@ bool QPlasmaSumFile::rebuildTree(hsStream* stream, const QString& path)
     }
     fFileList->addTopLevelItems(items);
     --sFillGuard;
-    return true;
+    return read;
 }
 
 bool QPlasmaSumFile::writeSum(hsStream* stream, const QString& path)

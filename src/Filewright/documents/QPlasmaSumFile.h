@@ -41,9 +41,15 @@ public:
     /// coordinates) offers, as showing the menu does.
     void prepareContextMenu(QPoint pos);
 
-private:
+    /// Fills the tree with one item per entry, after reading the sum file
+    /// from `stream` (named `path` in the log) when one is given. False when
+    /// the read failed; the entries are then the ones held before.
     bool rebuildTree(hsStream* stream = nullptr, const QString& path = QString());
+    /// Writes the sum file to `stream` and closes it; a failure is logged
+    /// and gives false.
     bool writeSum(hsStream* stream, const QString& path);
+
+private:
     /// The folder the file dialogs start in: the current game's, else the
     /// last folder a dialog showed.
     QString startFolder() const;
