@@ -1,0 +1,35 @@
+#include "FormFactory.h"
+
+#include "ClassNames.h"
+#include "Objects/plCreatable.h"
+#include "Prompts.h"
+#include "QPrcEditor.h"
+
+#include <QCoreApplication>
+
+QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
+{
+    if (type == -1)
+        type = obj->ClassIndex();
+    const unsigned short form = static_cast<unsigned short>(type);
+
+    if (form & kFormPrc)
+        return new QPrcEditor(obj, parent);
+
+    switch (form) {
+    // The forms of the classes that have one are added here as they are built.
+    default:
+        break;
+    }
+
+    if ((form & kFormPreview) && !(form & kFormTargetList)) {
+        Prompts::information(parent, QCoreApplication::translate("createObjectForm", "Oops"),
+            QCoreApplication::translate(
+                "createObjectForm", "No previewer is currently available for %1")
+                .arg(classDisplayName(type)));
+        return nullptr;
+    }
+    // Every object without a form of its own (and the target lists, until
+    // their form exists) is edited as PRC text.
+    return new QPrcEditor(obj, parent);
+}

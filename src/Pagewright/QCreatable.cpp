@@ -1,0 +1,61 @@
+#include "QCreatable.h"
+
+#include "ClassNames.h"
+#include "Objects/hsKeyedObject.h"
+#include "StringConvert.h"
+
+#include <QCloseEvent>
+
+QCreatable::QCreatable(plCreatable* object, short type, QWidget* parent)
+    : QWidget(parent)
+    , fCreatable(object)
+    , fForm(type)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QIcon icon = classIcon(type);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    hsKeyedObject* keyed = hsKeyedObject::Convert(object, false);
+    if (keyed && keyed->getKey().exists()) {
+        setWindowTitle(
+            classDisplayName(type) + QStringLiteral(": ") + toQString(keyed->getKey()->getName()));
+    } else {
+        setWindowTitle(classDisplayName(type));
+    }
+}
+
+void QCreatable::closeEvent(QCloseEvent*)
+{
+    commitEdits();
+}
+
+bool QCreatable::isOnLocation(const plLocation& loc) const
+{
+    if (!fCreatable)
+        return false;
+    hsKeyedObject* keyed = hsKeyedObject::Convert(fCreatable, false);
+    if (keyed && keyed->getKey().exists())
+        return keyed->getKey()->getLocation() == loc;
+    // A sub-object has no key of its own; it lives in its owner's page.
+    return fOwner.exists() && fOwner->getLocation() == loc;
+}
+
+bool QCreatable::showsObject(const plCreatable* obj, short type) const
+{
+    if (!fCreatable || !obj)
+        return false;
+    if (type == -1)
+        type = obj->ClassIndex();
+    return obj == fCreatable && type == fForm;
+}
+
+bool QCreatable::belongsTo(const plKey& key) const
+{
+    if (!key.exists())
+        return false;
+    if (fOwner == key)
+        return true;
+    hsKeyedObject* keyed = hsKeyedObject::Convert(fCreatable, false);
+    return keyed && keyed->getKey() == key;
+}

@@ -1,0 +1,47 @@
+#ifndef PAGEWRIGHT_QCREATABLE_H
+#define PAGEWRIGHT_QCREATABLE_H
+
+#include "ResManager/plKey.h"
+
+#include <QWidget>
+
+class plCreatable;
+class plLocation;
+
+/// Base of every object form. A form edits one engine object in place (the
+/// resource manager keeps owning it) and writes its widgets back into the
+/// object in commitEdits, which runs when the form closes and before a page
+/// is written. Forms delete themselves when closed.
+class QCreatable : public QWidget {
+    Q_OBJECT
+
+public:
+    QCreatable(plCreatable* object, short type, QWidget* parent = nullptr);
+
+    plCreatable* object() const { return fCreatable; }
+    short formType() const { return fForm; }
+
+    /// Writes the widgets' values into the object.
+    virtual void commitEdits() = 0;
+
+    /// Whether the form's object (or, for a sub-object, its owner) lies in loc.
+    bool isOnLocation(const plLocation& loc) const;
+    /// Whether the form shows obj as form type type (-1: obj's own class).
+    bool showsObject(const plCreatable* obj, short type) const;
+
+    /// The keyed object that owns a sub-object shown here: such a form goes
+    /// away with its owner's page, and when the owner is deleted or re-read.
+    const plKey& ownerKey() const { return fOwner; }
+    void setOwnerKey(const plKey& owner) { fOwner = owner; }
+    /// Whether the form shows key's object itself or a sub-object it owns.
+    bool belongsTo(const plKey& key) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+    plCreatable* fCreatable;
+    short fForm;
+    plKey fOwner;
+};
+
+#endif
