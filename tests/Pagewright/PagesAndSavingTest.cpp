@@ -1,0 +1,307 @@
+#include "Objects/hsKeyedObject.h"
+#include "PagewrightMain.h"
+#include "PagewrightTestSupport.h"
+#include "QCreatable.h"
+#include "QPlasmaTreeItem.h"
+#include "QPrcEditor.h"
+#include "StringConvert.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <Qsci/qsciscintilla.h>
+#include <QtTest>
+
+namespace {
+
+/// Fills the New Page dialog and accepts it.
+std::function<int(QDialog*)> newPageAnswer(
+    int version, const QString& age, const QString& page, int prefix = 0, int pageNum = 0)
+{
+    return [=](QDialog* dialog) {
+        if (dialog->windowTitle() != QStringLiteral("New Page..."))
+            return int(QDialog::Rejected);
+        dialog->findChild<QComboBox*>("Version")->setCurrentIndex(version);
+        dialog->findChild<QLineEdit*>("Age")->setText(age);
+        dialog->findChild<QLineEdit*>("Page")->setText(page);
+        dialog->findChild<QSpinBox*>("SeqPrefix")->setValue(prefix);
+        dialog->findChild<QSpinBox*>("PageNum")->setValue(pageNum);
+        return int(QDialog::Accepted);
+    };
+}
+
+plLocation location(int prefix, int page)
+{
+    plLocation loc;
+    loc.setSeqPrefix(prefix);
+    loc.setPageNum(page);
+    return loc;
+}
+
+class CountingForm : public QCreatable {
+public:
+    CountingForm(plCreatable* obj, int* commits)
+        : QCreatable(obj, obj->ClassIndex())
+        , fCommits(commits)
+    {
+    }
+    void commitEdits() override { ++*fCommits; }
+
+private:
+    int* fCommits;
+};
+
+QStringList filesIn(const TempDir& dir)
+{
+    return QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
+}
+
+const QString kFilters
+    = QStringLiteral("Uru Prime/UU Pages (*.prp);;Path of the Shell Pages (*.prp);;"
+                     "MOUL Pages (*.prp);;Myst 5 Pages (*.prp);;Hex Isle Pages (*.prp)");
+
+} // namespace
+
+class PagesAndSavingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newPageNamesItsFileByVersionFamily_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<uint>("value");
+        QTest::newRow("UU / Prime") << 0 << "Foo_District_Bar" << uint(PlasmaVer::Prime);
+        QTest::newRow("PotS") << 1 << "Foo_District_Bar" << uint(PlasmaVer::PotS);
+        QTest::newRow("Uru Live") << 2 << "Foo_District_Bar" << uint(PlasmaVer::MOUL);
+        QTest::newRow("Myst 5") << 3 << "Foo_Bar" << uint(PlasmaVer::EoA);
+        QTest::newRow("Hex Isle") << 4 << "Foo_Bar" << uint(PlasmaVer::HexIsle);
+        QTest::newRow("Universal") << 5 << "Foo_Bar" << uint(PlasmaVer::Universal);
+    }
+
+    void newPageNamesItsFileByVersionFamily()
+    {
+        QFETCH(int, version);
+        QFETCH(QString, fileName);
+        QFETCH(uint, value);
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        PagewrightMain window;
+        QStringList offered;
+        prompts.onDialog = [&](QDialog* dialog) {
+            QComboBox* box = dialog->findChild<QComboBox*>("Version");
+            for (int i = 0; i < box->count(); ++i)
+                offered << box->itemText(i);
+            if (box->currentIndex() != 1)
+                return int(QDialog::Rejected);
+            return newPageAnswer(version, "Foo", "Bar", 3, 7)(dialog);
+        };
+        window.action("NewPage")->trigger();
+        QCOMPARE(offered,
+            QStringList({ "UU / Prime", "Uru CC / PotS / Alcugs", "Uru Live / MQO",
+                "Myst 5 / Crowthistle", "Hex Isle", "Universal (unsupported)" }));
+        QCOMPARE(uint32_t(window.resManager()->getVer()), uint32_t(value));
+        QPlasmaTreeItem* page = window.pageItem(location(3, 7));
+        QVERIFY(page);
+        QCOMPARE(page->text(0), QStringLiteral("Bar"));
+        QCOMPARE(page->parent()->text(0), QStringLiteral("Foo"));
+        QCOMPARE(page->fileName(), fileName);
+    }
+
+    void cancellingNewPageChangesNothing()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        PagewrightMain window;
+        window.action("NewPage")->trigger();
+        QCOMPARE(window.browser()->topLevelItemCount(), 0);
+        QVERIFY(window.resManager()->getLocations().empty());
+    }
+
+    void saveAsPreselectsTheFilterOfTheCurrentVersion_data()
+    {
+        QTest::addColumn<uint>("version");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("Prime") << uint(PlasmaVer::Prime) << "Uru Prime/UU Pages (*.prp)";
+        QTest::newRow("PotS") << uint(PlasmaVer::PotS) << "Path of the Shell Pages (*.prp)";
+        QTest::newRow("MOUL") << uint(PlasmaVer::MOUL) << "MOUL Pages (*.prp)";
+        QTest::newRow("EoA") << uint(PlasmaVer::EoA) << "Myst 5 Pages (*.prp)";
+        QTest::newRow("Hex Isle") << uint(PlasmaVer::HexIsle) << "Hex Isle Pages (*.prp)";
+        QTest::newRow("Universal")
+            << uint(PlasmaVer::Universal) << "Path of the Shell Pages (*.prp)";
+        QTest::newRow("unset") << 0u << "Path of the Shell Pages (*.prp)";
+    }
+
+    void saveAsPreselectsTheFilterOfTheCurrentVersion()
+    {
+        QFETCH(uint, version);
+        QFETCH(QString, filter);
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        PagewrightMain window;
+        makePage(window.resManager(), "Foo", "Bar", 1, 0);
+        window.addPageToTree(
+            window.resManager()->FindPage(location(1, 0)), "/somewhere/Foo_Bar.prp");
+        window.resManager()->setVer(PlasmaVer(version), true);
+        window.browser()->setCurrentItem(window.pageItem(location(1, 0)));
+        QVERIFY(window.action("SaveAs")->isEnabled());
+        window.action("SaveAs")->trigger();
+        QCOMPARE(int(prompts.fileRequests.size()), 1);
+        QCOMPARE(prompts.fileRequests[0].caption, QStringLiteral("Save PRP"));
+        QCOMPARE(prompts.fileRequests[0].path, QStringLiteral("/somewhere/Foo_Bar.prp"));
+        QCOMPARE(prompts.fileRequests[0].filter, kFilters);
+        QCOMPARE(prompts.fileRequests[0].selectedFilter, filter);
+    }
+
+    void saveAsWritesInTheChosenVersionAndTheFileReopens()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString target = tempPath(dir, "Out.prp");
+        {
+            PagewrightMain window;
+            prompts.onDialog = newPageAnswer(1, "Foo", "Bar", 4, 2);
+            window.action("NewPage")->trigger();
+            addObject(window.resManager(), location(4, 2), 1, "Rock");
+            window.addPageToTree(window.resManager()->FindPage(location(4, 2)), "Foo_District_Bar");
+            window.browser()->setCurrentItem(window.pageItem(location(4, 2)));
+            prompts.saveAnswers.push_back({ target, QStringLiteral("MOUL Pages (*.prp)") });
+            window.action("SaveAs")->trigger();
+            QVERIFY(prompts.messages.empty());
+            QCOMPARE(uint32_t(window.resManager()->getVer()), uint32_t(PlasmaVer::MOUL));
+            QCOMPARE(window.dialogFolder(), QFileInfo(target).absolutePath());
+            // The page keeps the name it had; Save As does not rename it.
+            QCOMPARE(
+                window.pageItem(location(4, 2))->fileName(), QStringLiteral("Foo_District_Bar"));
+        }
+        QCOMPARE(filesIn(dir), QStringList({ "Out.prp" }));
+        PagewrightMain window;
+        window.openPath(target);
+        QVERIFY(prompts.messages.empty());
+        QCOMPARE(uint32_t(window.resManager()->getVer()), uint32_t(PlasmaVer::MOUL));
+        QCOMPARE(
+            describePage(window.pageItem(location(4, 2))), QStringList({ "Scene Object/Rock" }));
+    }
+
+    void saveOfANewPageAsksWhereItGoes()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        PagewrightMain window;
+        window.setDialogFolder(QString::fromStdString(dir.path().string()));
+        prompts.onDialog = newPageAnswer(3, "Foo", "Bar");
+        window.action("NewPage")->trigger();
+        window.browser()->setCurrentItem(window.pageItem(location(0, 0)));
+        window.action("Save")->trigger();
+        QCOMPARE(int(prompts.fileRequests.size()), 1);
+        QCOMPARE(prompts.fileRequests[0].path, tempPath(dir, "Foo_Bar.prp"));
+        QCOMPARE(prompts.fileRequests[0].selectedFilter, QStringLiteral("Myst 5 Pages (*.prp)"));
+        // Cancelled: nothing is written anywhere.
+        QVERIFY(filesIn(dir).isEmpty());
+        QVERIFY(!QFile::exists("Foo_Bar.prp"));
+    }
+
+    void saveWritesTheFormsAndThePaneFirst()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString file = tempPath(dir, "Foo_District_Bar.prp");
+        const QString other = tempPath(dir, "Foo_District_Baz.prp");
+        writePageFile(file, PlasmaVer::PotS, "Foo", "Bar", 5, 0, { { 1, "Rock" }, { 7, "Stone" } });
+        writePageFile(other, PlasmaVer::PotS, "Foo", "Baz", 5, 1, { { 1, "Far" } });
+        int commits = 0;
+        QString compiledText;
+        {
+            PagewrightMain window;
+            window.openPath(file);
+            window.openPath(other);
+            QPlasmaTreeItem* page = window.pageItem(location(5, 0));
+            QTreeWidgetItem* rockItem = page->child(1)->child(0);
+            QCOMPARE(rockItem->text(0), QStringLiteral("Rock"));
+            plCreatable* rock = plasmaItem(rockItem)->object();
+            plCreatable* far
+                = plasmaItem(window.pageItem(location(5, 1))->child(0)->child(0))->object();
+            // A form of another page is written back into its object too.
+            window.mdiArea()->addSubWindow(new CountingForm(far, &commits))->show();
+            // A PRC form's uncompiled text does not reach the object.
+            window.openObjectForm(rock, short(0x2001));
+            QPrcEditor* prc = qobject_cast<QPrcEditor*>(window.forms().back());
+            compiledText = prc->editor()->text();
+            prc->editor()->setText(compiledText + QStringLiteral("<garbage"));
+
+            window.browser()->setCurrentItem(rockItem);
+            window.findChild<QLineEdit*>("ObjectName")->setText(QStringLiteral("Boulder"));
+            window.action("Save")->trigger();
+            QVERIFY(prompts.messages.empty());
+            QCOMPARE(commits, 1);
+            QVERIFY(prc->isDirty());
+            QCOMPARE(rockItem->text(0), QStringLiteral("Boulder"));
+        }
+        QCOMPARE(filesIn(dir), QStringList({ "Foo_District_Bar.prp", "Foo_District_Baz.prp" }));
+        PagewrightMain window;
+        window.openPath(file);
+        QCOMPARE(describePage(window.pageItem(location(5, 0))),
+            QStringList({ "Material/Stone", "Scene Object/Boulder" }));
+    }
+
+    void saveOnAnAgeWritesEachOfItsPages()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString bar = tempPath(dir, "Foo_Bar.prp");
+        const QString baz = tempPath(dir, "Foo_Baz.prp");
+        writePageFile(bar, PlasmaVer::EoA, "Foo", "Bar", 5, 0, { { 1, "Rock" } });
+        writePageFile(baz, PlasmaVer::EoA, "Foo", "Baz", 5, 1, { { 1, "Tree" } });
+        {
+            PagewrightMain window;
+            window.openPath(bar);
+            window.openPath(baz);
+            addObject(window.resManager(), location(5, 0), 7, "NewBar");
+            addObject(window.resManager(), location(5, 1), 7, "NewBaz");
+            window.browser()->setCurrentItem(window.browser()->topLevelItem(0));
+            window.action("Save")->trigger();
+            QVERIFY(prompts.messages.empty());
+        }
+        PagewrightMain window;
+        window.openPath(bar);
+        window.openPath(baz);
+        QCOMPARE(describePage(window.pageItem(location(5, 0))),
+            QStringList({ "Material/NewBar", "Scene Object/Rock" }));
+        QCOMPARE(describePage(window.pageItem(location(5, 1))),
+            QStringList({ "Material/NewBaz", "Scene Object/Tree" }));
+    }
+
+    void aFailedWriteKeepsTheOldFile()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString file = tempPath(dir, "Foo_Bar.prp");
+        writePageFile(file, PlasmaVer::EoA, "Foo", "Bar", 5, 0, { { 1, "Rock" } });
+        const std::string before = TempDir::read(file.toStdString());
+        PagewrightMain window;
+        window.openPath(file);
+        window.browser()->setCurrentItem(window.pageItem(location(5, 0)));
+        // A sequence prefix the page format cannot hold makes the write fail.
+        window.findChild<QSpinBox*>("SeqPrefix")->setValue(5000000);
+        window.action("Save")->trigger();
+        QCOMPARE(int(prompts.messages.size()), 1);
+        QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
+        QVERIFY2(prompts.messages[0].text.startsWith(
+                     QStringLiteral("Error Saving File %1:\n").arg(file)),
+            qPrintable(prompts.messages[0].text));
+        QCOMPARE(TempDir::read(file.toStdString()), before);
+        QCOMPARE(filesIn(dir), QStringList({ "Foo_Bar.prp" }));
+    }
+};
+
+QTEST_MAIN(PagesAndSavingTest)
+#include "PagesAndSavingTest.moc"
