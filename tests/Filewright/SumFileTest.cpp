@@ -330,9 +330,19 @@ void SumFileTest::keyBasedFilesAskForTheKeyOnlyWhenNeeded()
     QVERIFY(doc.saveTo(path("game.sum"))); // its own name and a known key: no question
     QCOMPARE(dialogs.offeredTexts.size(), asked);
 
+    // Reverting with a wrong key fails and keeps the key that works.
+    dialogs.texts.enqueue("ffffffffffffffffffffffffffffffff");
+    QVERIFY(!doc.loadFile(path("game.sum")));
+    QCOMPARE(doc.key()[0], kKey[0]);
+    QCOMPARE(doc.key()[3], kKey[3]);
+    QVERIFY(doc.saveTo(path("game.sum")));
+    QCOMPARE(dialogs.offeredTexts.size(), asked + 1); // only the revert asked
+    plEncryptedStream::EncryptionType kind = plEncryptedStream::EncDetect;
+    QCOMPARE(readSum(path("game.sum"), &kind).entries.size(), size_t(3));
+
     dialogs.texts.enqueue(kKeyText);
     QVERIFY(doc.saveTo(path("other.sum"))); // Save As asks
-    QCOMPARE(dialogs.offeredTexts.size(), asked + 1);
+    QCOMPARE(dialogs.offeredTexts.size(), asked + 2);
     plEncryptedStream::EncryptionType found = plEncryptedStream::EncDetect;
     QCOMPARE(readSum(path("other.sum"), &found).entries.size(), size_t(3));
     QCOMPARE(found, plEncryptedStream::EncDroid);

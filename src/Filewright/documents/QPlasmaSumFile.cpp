@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 const char* const QPlasmaSumFile::kTimeFormat = "yyyy-MM-dd HH:mm:ss";
@@ -147,6 +148,7 @@ bool QPlasmaSumFile::loadFile(const QString& filename)
     const plString path = toPlString(filename);
     std::unique_ptr<hsStream> stream;
     plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
+    uint32_t typedKey[4] = { 0, 0, 0, 0 };
     try {
         if (plEncryptedStream::IsFileEncrypted(path)) {
             auto encrypted = std::make_unique<plEncryptedStream>(PlasmaVer::Prime);
@@ -157,13 +159,17 @@ bool QPlasmaSumFile::loadFile(const QString& filename)
             }
             found = encrypted->getEncType();
             switch (found) {
-            case plEncryptedStream::EncDroid:
-                if (!promptKey(this, keyWords())) {
+            case plEncryptedStream::EncDroid: {
+                // The key typed is tried on a copy: a wrong one must not
+                // become the key this document saves with.
+                std::copy(key(), key() + 4, typedKey);
+                if (!promptKey(this, typedKey)) {
                     encrypted->close();
                     return false;
                 }
-                encrypted->setKey(key());
+                encrypted->setKey(typedKey);
                 break;
+            }
             case plEncryptedStream::EncAes:
                 encrypted->setVer(PlasmaVer::EoA);
                 break;
@@ -196,6 +202,8 @@ bool QPlasmaSumFile::loadFile(const QString& filename)
     }
     if (!read)
         return false;
+    if (found == plEncryptedStream::EncDroid)
+        std::copy(typedKey, typedKey + 4, keyWords());
 
     setLoadedEncryption(found);
     fFileList->resizeColumnToContents(2);
