@@ -51,6 +51,8 @@ public:
     int blockType;
     int endOffset;
     std::vector<NodeRef> statements;
+    // For a loop: where the loop statement (with its else clause) ends.
+    int loopEnd = 0;
 
 private:
     int m_initState;

@@ -1,8 +1,10 @@
 #include "ASTBuilder.h"
 
+#include "ASTAssert.h"
 #include "ASTBinary.h"
 #include "ASTBlock.h"
 #include "ASTCall.h"
+#include "ASTChainCompare.h"
 #include "ASTClass.h"
 #include "ASTCompare.h"
 #include "ASTComprehension.h"
@@ -22,9 +24,11 @@
 #include "ASTPrint.h"
 #include "ASTRaise.h"
 #include "ASTReturn.h"
+#include "ASTSet.h"
 #include "ASTSlice.h"
 #include "ASTStore.h"
 #include "ASTSubscr.h"
+#include "ASTTernary.h"
 #include "ASTTuple.h"
 #include "ASTUnary.h"
 #include "ASTWithBlock.h"
@@ -47,10 +51,28 @@ namespace {
 
 using BlockRef = PycHandle<ASTBlock>;
 
+// Thrown inside the machine when a stretch of code tried as an expression
+// turns out not to be one; caught where the attempt started, which then
+// falls back to reading the code instruction by instruction.
+struct NotAnExpression {};
+
+struct Instruction {
+    int offset;
+    int opcode;
+    int operand;
+    int next;
+};
+
 bool isHiddenName(const PycHandle<PycObject>& name)
 {
     auto string = name.cast<PycString>();
     return string && string->data.compare(0, 2, "_[") == 0;
+}
+
+bool nameIs(const PycHandle<PycObject>& name, const char* text)
+{
+    auto string = name.cast<PycString>();
+    return string && string->equalsText(text);
 }
 
 int binaryOperator(int opcode)
@@ -111,19 +133,183 @@ int binaryOperator(int opcode)
     }
 }
 
-int blockTypeOf(const BlockRef& block)
+bool isConditionalJump(int opcode)
 {
-    return block ? block->blockType : -1;
+    switch (opcode) {
+    case JUMP_IF_FALSE:
+    case JUMP_IF_TRUE:
+    case JUMP_IF_FALSE_OR_POP:
+    case JUMP_IF_TRUE_OR_POP:
+    case POP_JUMP_IF_FALSE:
+    case POP_JUMP_IF_TRUE:
+        return true;
+    default:
+        return false;
+    }
 }
+
+bool isPopJump(int opcode)
+{
+    return opcode == POP_JUMP_IF_FALSE || opcode == POP_JUMP_IF_TRUE;
+}
+
+bool isOrPopJump(int opcode)
+{
+    return opcode == JUMP_IF_FALSE_OR_POP || opcode == JUMP_IF_TRUE_OR_POP;
+}
+
+// True for a conditional jump that is taken when its value is true.
+bool jumpsOnTrue(int opcode)
+{
+    return opcode == JUMP_IF_TRUE || opcode == JUMP_IF_TRUE_OR_POP || opcode == POP_JUMP_IF_TRUE;
+}
+
+bool isRelativeJump(int opcode)
+{
+    switch (opcode) {
+    case JUMP_FORWARD:
+    case JUMP_IF_FALSE:
+    case JUMP_IF_TRUE:
+    case SETUP_LOOP:
+    case SETUP_EXCEPT:
+    case SETUP_FINALLY:
+    case SETUP_WITH:
+    case FOR_ITER:
+    case FOR_LOOP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isAbsoluteJump(int opcode)
+{
+    switch (opcode) {
+    case JUMP_ABSOLUTE:
+    case JUMP_IF_FALSE_OR_POP:
+    case JUMP_IF_TRUE_OR_POP:
+    case POP_JUMP_IF_FALSE:
+    case POP_JUMP_IF_TRUE:
+    case CONTINUE_LOOP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Instructions that only compute values: a stretch made of them (and of
+// jumps) can be an expression.
+bool isExpressionOpcode(int opcode)
+{
+    if (binaryOperator(opcode) >= 0 && opcode < INPLACE_ADD && opcode != INPLACE_FLOOR_DIVIDE
+        && opcode != INPLACE_TRUE_DIVIDE)
+        return true;
+    switch (opcode) {
+    case BINARY_POWER:
+    case BINARY_MULTIPLY:
+    case BINARY_DIVIDE:
+    case BINARY_TRUE_DIVIDE:
+    case BINARY_FLOOR_DIVIDE:
+    case BINARY_MODULO:
+    case BINARY_ADD:
+    case BINARY_SUBTRACT:
+    case BINARY_LSHIFT:
+    case BINARY_RSHIFT:
+    case BINARY_AND:
+    case BINARY_XOR:
+    case BINARY_OR:
+    case UNARY_POSITIVE:
+    case UNARY_NEGATIVE:
+    case UNARY_NOT:
+    case UNARY_INVERT:
+    case UNARY_CONVERT:
+    case UNARY_CALL:
+    case BINARY_SUBSCR:
+    case COMPARE_OP:
+    case SLICE_0:
+    case SLICE_1:
+    case SLICE_2:
+    case SLICE_3:
+    case BUILD_TUPLE:
+    case BUILD_LIST:
+    case BUILD_SET:
+    case BUILD_MAP:
+    case BUILD_SLICE:
+    case STORE_MAP:
+    case BUILD_FUNCTION:
+    case MAKE_FUNCTION:
+    case MAKE_CLOSURE:
+    case LOAD_CLOSURE:
+    case LOAD_CONST:
+    case LOAD_NAME:
+    case LOAD_GLOBAL:
+    case LOAD_FAST:
+    case LOAD_DEREF:
+    case LOAD_ATTR:
+    case DUP_TOP:
+    case ROT_TWO:
+    case ROT_THREE:
+    case CALL_FUNCTION:
+    case CALL_FUNCTION_VAR:
+    case CALL_FUNCTION_KW:
+    case CALL_FUNCTION_VAR_KW:
+    case GET_ITER:
+    case YIELD_VALUE:
+    case NOP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Where a for loop, while loop or comprehension goes back to and where its
+// body ends.
+struct LoopInfo {
+    int start = -1;     // offset the back edge jumps to
+    int backEdge = -1;  // offset of the back edge (JUMP_ABSOLUTE start)
+    int popBlock = -1;  // offset of the loop's POP_BLOCK
+    int end = -1;       // where the loop statement with its else clause ends
+};
 
 // One run of the stack machine over one code object.
 class Machine {
 public:
     Machine(PycHandle<PycCode> code, PycCodeFile& file);
     PycHandle<ASTNodeList> run();
+    // Reads a generator expression, set or dict comprehension whose code
+    // object this machine holds; nullNode when its code is not of that form.
+    NodeRef readComprehensionCode(int form, NodeRef iterable);
+    // The target list of a tuple parameter, def f(a, (b, c)), which the
+    // function's first instructions unpack; nullNode when not found.
+    NodeRef readTupleParameter(int varIndex);
 
 private:
-    // Value stack helpers.
+    // ---- decoded instructions
+    int count() const { return int(m_ins.size()); }
+    int offsetOf(int index) const
+    {
+        return index < count() ? m_ins[size_t(index)].offset : m_codeLength;
+    }
+    int indexOf(int offset) const
+    {
+        if (offset == m_codeLength)
+            return count();
+        if (offset < 0 || offset > m_codeLength)
+            return -1;
+        return m_indexAt[size_t(offset)];
+    }
+    int targetOf(const Instruction& in) const
+    {
+        if (isRelativeJump(in.opcode))
+            return in.next + in.operand;
+        if (isAbsoluteJump(in.opcode))
+            return in.operand;
+        return -1;
+    }
+    const Instruction& at(int index) const { return m_ins[size_t(index)]; }
+    int opcodeAt(int index) const { return index >= 0 && index < count() ? at(index).opcode : -1; }
+
+    // ---- value stack
     NodeRef pop()
     {
         NodeRef node = m_stack.peek();
@@ -131,18 +317,15 @@ private:
         return node;
     }
     void push(NodeRef node) { m_stack.push(std::move(node)); }
-
     void saveStack() { m_history.push_back(m_stack); }
     void restoreStack();
     void dropStack();
 
-    // Block helpers.
+    // ---- blocks
     void openBlock(BlockRef block);
     void closeBlock();
     BlockRef removeBlock();
-    void append(NodeRef statement) { m_curBlock->addStatement(std::move(statement)); }
-
-    // Something the machine could not rebuild exactly.
+    void append(NodeRef statement);
     void broken(const char* message)
     {
         if (message)
@@ -153,52 +336,108 @@ private:
     NodeRef nameNode(int index) { return new ASTName(m_code->nameEntry(index)); }
     NodeRef varNode(int index)
     {
-        return new ASTName(
-            m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(index) : m_code->varName(index));
+        return new ASTName(m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(index)
+                                                            : m_code->varName(index));
     }
     NodeRef cellNode(int index) { return new ASTName(m_code->cellName(index)); }
 
-    bool handle(int opcode, int operand);
-    void handleConditionalJump(int opcode, int operand);
-    void handleJumpAbsolute(int operand);
-    void handleJumpForward(int operand);
-    void jumpWalk(int opcode, int operand, int target);
-    void handlePopBlock();
+    // ---- instruction handlers
+    bool handle(int index);
+    void handleConditionalJump(int index);
+    void handleJumpAbsolute(int index);
+    void handleJumpForwardTo(int target, bool toNext);
+    void jumpWalk(bool forward, bool toNext, int target);
+    void handlePopBlock(int index);
     void handleEndFinally();
-    void handleForIter(NodeRef iterable, bool oldLoop);
+    void handleForIter(int index);
+    void handleSetupLoop(int index);
     void handleCall(int opcode, int operand);
+    void handleMakeFunction(int opcode, int operand);
     void handleStore(int opcode, int operand);
     void finishStore(NodeRef value, NodeRef target, bool plainName, bool allowImport);
+    void appendStore(NodeRef value, NodeRef target);
     void handlePopTop();
     void earlyClose();
     void closeEndedBlocks();
+    void consumeBareExceptHeader();
     NodeRef buildSlice(int kind);
+    const LoopInfo* innermostLoop() const { return m_loops.empty() ? nullptr : &m_loops.back(); }
+
+    // ---- expressions with jumps
+    int valueRegionEnd(int index) const;
+    bool tryValueExpression(int index);
+    NodeRef parseJumpExpression(int index, int end);
+    NodeRef parseChain(int index, int end);
+    void execRange(int from, int toOffset);
+    NodeRef evalRange(int from, int toOffset);
+    void step(int& index, int limit);
+    NodeRef combine(NodeRef left, int op, NodeRef right);
+
+    // ---- conditions of statements
+    struct Condition {
+        NodeRef node;
+        int elseTarget = -1;
+        int lastJump = -1; // index of the condition's last jump
+    };
+    bool readCondition(int firstJump, NodeRef firstTerm, Condition& result, bool forAssert,
+                       int requiredTarget = -1);
+    NodeRef parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThrough, bool last);
+    std::vector<NodeRef> m_terms;
+    std::vector<int> m_jumps;
+    int termStart(int k) const { return at(m_jumps[size_t(k - 1)]).next; }
+    bool tryAssert(const Condition& condition);
+
+    // ---- comprehensions
+    NodeRef readStoreTarget(int& index);
+    NodeRef readComprehension(int forIndex, NodeRef iterable, int form, int& endIndex);
 
     PycHandle<PycCode> m_code;
     PycCodeFile& m_file;
     PycHandle<PycString> m_bytes;
-    PycBuffer m_source;
+    std::vector<Instruction> m_ins;
+    std::vector<int> m_indexAt;
+    int m_codeLength = 0;
 
     NodeStack m_stack;
     std::deque<NodeStack> m_history;
     std::deque<BlockRef> m_blocks;
     BlockRef m_curBlock;
+    std::vector<LoopInfo> m_loops;
     bool m_needTry = false;
     bool m_elsePop = false;
-    // Targets still expected by each pending tuple unpacking, innermost last.
     std::vector<int> m_unpackCounts;
     int m_pos = 0;
     int m_startPos = 0;
+    int m_index = 0;
+    int m_nextIndex = 0;
     bool m_incomplete = false;
+    bool m_unpackAfterDup = false;
+    // The assignment that a DUP_TOP started (a = b = value) and the stack
+    // depth at which its next target is stored.
+    PycHandle<ASTStore> m_chain;
+    int m_chainDepth = -1;
 };
 
 Machine::Machine(PycHandle<PycCode> code, PycCodeFile& file)
-    : m_code(std::move(code))
-    , m_file(file)
-    , m_bytes(m_code->codeString())
-    , m_source(m_bytes ? m_bytes->data.data() : nullptr, m_bytes ? m_bytes->length() : 0)
-    , m_stack(file.majorVersion == 1 ? 20 : m_code->stackSize)
+    : m_code(std::move(code)),
+      m_file(file),
+      m_bytes(m_code->codeString()),
+      m_stack(file.majorVersion == 1 ? 20 : m_code->stackSize)
 {
+    // Decode the whole bytecode once, so that handlers can look ahead.
+    m_codeLength = m_bytes ? m_bytes->length() : 0;
+    m_indexAt.assign(size_t(m_codeLength) + 1, -1);
+    PycBuffer source(m_bytes ? m_bytes->data.data() : nullptr, m_codeLength);
+    int position = 0;
+    while (!source.exhausted()) {
+        Instruction in { position, 0, 0, 0 };
+        nextInstruction(source, m_file, in.opcode, in.operand, position);
+        if (position > m_codeLength)
+            position = m_codeLength; // a truncated last instruction
+        in.next = position;
+        m_indexAt[size_t(in.offset)] = int(m_ins.size());
+        m_ins.push_back(in);
+    }
 }
 
 void Machine::restoreStack()
@@ -250,6 +489,11 @@ BlockRef Machine::removeBlock()
     return block;
 }
 
+void Machine::append(NodeRef statement)
+{
+    m_curBlock->addStatement(std::move(statement));
+}
+
 PycHandle<ASTNodeList> Machine::run()
 {
     m_code->globalNames.clear();
@@ -257,33 +501,51 @@ PycHandle<ASTNodeList> Machine::run()
     main->markInitialised();
     openBlock(main);
 
-    int opcode = 0;
-    int operand = 0;
-    while (!m_source.exhausted()) {
-        nextInstruction(m_source, m_file, opcode, operand, m_pos);
+    m_index = 0;
+    while (m_index < count()) {
+        const Instruction in = at(m_index);
+        m_startPos = in.offset;
+        m_pos = in.next;
+        m_nextIndex = m_index + 1;
+        int opcode = in.opcode;
 
         if (m_needTry && opcode != SETUP_EXCEPT) {
             m_needTry = false;
             saveStack();
-            BlockRef tryBlock(new ASTBlock(ASTBlock::BLK_TRY, m_curBlock->endOffset, 1));
-            openBlock(tryBlock);
-        } else if (m_elsePop && opcode != JUMP_FORWARD && opcode != JUMP_IF_FALSE
-            && opcode != JUMP_IF_TRUE && opcode != JUMP_IF_FALSE_OR_POP
-            && opcode != JUMP_IF_TRUE_OR_POP && opcode != POP_JUMP_IF_FALSE
-            && opcode != POP_JUMP_IF_TRUE && opcode != POP_BLOCK) {
+            openBlock(new ASTBlock(ASTBlock::BLK_TRY, m_curBlock->endOffset, 1));
+        } else if (m_elsePop && opcode != JUMP_FORWARD && opcode != JUMP_ABSOLUTE
+                   && !isConditionalJump(opcode) && opcode != POP_BLOCK) {
             closeEndedBlocks();
         }
 
-        if (!handle(opcode, operand)) {
+        if (opcode != DUP_TOP && opcode != STORE_NAME && opcode != STORE_FAST
+            && opcode != STORE_GLOBAL && opcode != STORE_DEREF && opcode != STORE_ATTR
+            && opcode != STORE_SUBSCR && opcode != UNPACK_SEQUENCE && opcode != UNPACK_TUPLE
+            && opcode != UNPACK_LIST && opcode != LOAD_NAME && opcode != LOAD_GLOBAL
+            && opcode != LOAD_FAST && opcode != LOAD_DEREF && opcode != LOAD_CONST
+            && opcode != LOAD_ATTR && opcode != BINARY_SUBSCR)
+            m_chain = PycHandle<ASTStore>();
+
+        bool handled = false;
+        try {
+            handled = handle(m_index);
+        } catch (const NotAnExpression&) {
+            // A handler's own look-ahead failed in a way it could not undo.
+            broken(nullptr);
+            handled = true;
+        }
+        if (!handled) {
             std::fprintf(stderr, "Unsupported opcode: %s\n", opcodeText(opcode & 0xFF));
             treeComplete = false;
             return new ASTNodeList(m_curBlock->statements);
         }
 
+        m_index = m_nextIndex;
+        m_pos = offsetOf(m_index);
         m_startPos = m_pos;
-        int type = blockTypeOf(m_curBlock);
-        m_elsePop
-            = (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELSE || type == ASTBlock::BLK_ELIF)
+        int type = m_curBlock->blockType;
+        m_elsePop = (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELSE
+                     || type == ASTBlock::BLK_ELIF)
             && m_curBlock->endOffset == m_pos;
     }
 
@@ -330,8 +592,595 @@ NodeRef Machine::buildSlice(int kind)
     return new ASTSubscr(container, new ASTSlice(kind, lower, upper));
 }
 
-bool Machine::handle(int opcode, int operand)
+// ---- expressions with jumps: and, or, conditional expressions, chained
+// comparisons, comprehensions.
+
+int Machine::valueRegionEnd(int index) const
 {
+    const Instruction& first = at(index);
+    int maxTarget = targetOf(first);
+    if (maxTarget <= first.offset)
+        return -1;
+    int i = index + 1;
+    while (i < count() && at(i).offset < maxTarget) {
+        const Instruction& in = at(i);
+        if (in.opcode == FOR_ITER) {
+            // A list comprehension inside the expression: skip its loop.
+            int exit = targetOf(in);
+            int exitIndex = indexOf(exit);
+            if (exit <= in.offset || exitIndex < 0)
+                return -1;
+            i = exitIndex;
+            continue;
+        }
+        if (in.opcode == LIST_APPEND_A || in.opcode == LIST_APPEND) {
+            ++i;
+            continue;
+        }
+        if (isConditionalJump(in.opcode) || in.opcode == JUMP_FORWARD
+            || in.opcode == JUMP_ABSOLUTE) {
+            int target = targetOf(in);
+            if (target <= in.offset)
+                return -1;
+            if (target > maxTarget)
+                maxTarget = target;
+        } else if (in.opcode == POP_TOP) {
+            // Only the clean-up of a chained comparison: ROT_TWO, POP_TOP.
+            if (i == 0 || at(i - 1).opcode != ROT_TWO)
+                return -1;
+        } else if (!isExpressionOpcode(in.opcode)) {
+            return -1;
+        }
+        ++i;
+    }
+    if (offsetOf(i) != maxTarget)
+        return -1;
+    return maxTarget;
+}
+
+bool Machine::tryValueExpression(int index)
+{
+    int end = valueRegionEnd(index);
+    if (end < 0)
+        return false;
+    NodeStack saved = m_stack;
+    try {
+        NodeRef value = parseJumpExpression(index, end);
+        push(value);
+        m_nextIndex = indexOf(end);
+        return true;
+    } catch (const NotAnExpression&) {
+        m_stack = saved;
+        return false;
+    }
+}
+
+NodeRef Machine::combine(NodeRef left, int op, NodeRef right)
+{
+    // a and (b and c) compiles like a and b and c; keep the flat form.
+    auto binary = right.cast<ASTBinary>();
+    if (binary && binary->kind == ASTNode::NODE_BINARY && binary->op == op)
+        return combine(combine(left, op, binary->left), op, binary->right);
+    return new ASTBinary(left, right, op);
+}
+
+void Machine::step(int& index, int limit)
+{
+    const Instruction& in = at(index);
+    if (isConditionalJump(in.opcode)) {
+        int end = valueRegionEnd(index);
+        if (end < 0 || end > limit)
+            throw NotAnExpression();
+        push(parseJumpExpression(index, end));
+        index = indexOf(end);
+        return;
+    }
+    if (in.opcode == FOR_ITER) {
+        NodeRef iterable = pop();
+        auto list = m_stack.peek().cast<ASTList>();
+        if (!list || !list->items.empty())
+            throw NotAnExpression();
+        int endIndex = 0;
+        NodeRef comprehension = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
+        if (!comprehension || offsetOf(endIndex) > limit)
+            throw NotAnExpression();
+        pop();
+        push(comprehension);
+        index = endIndex;
+        return;
+    }
+    if (!isExpressionOpcode(in.opcode))
+        throw NotAnExpression();
+    int savedPos = m_pos;
+    int savedStart = m_startPos;
+    m_pos = in.next;
+    m_startPos = in.offset;
+    bool handled = handle(index);
+    m_pos = savedPos;
+    m_startPos = savedStart;
+    if (!handled)
+        throw NotAnExpression();
+    ++index;
+}
+
+void Machine::execRange(int from, int toOffset)
+{
+    int index = from;
+    if (index < 0)
+        throw NotAnExpression();
+    while (offsetOf(index) < toOffset) {
+        if (index >= count())
+            throw NotAnExpression();
+        step(index, toOffset);
+    }
+    if (offsetOf(index) != toOffset)
+        throw NotAnExpression();
+}
+
+NodeRef Machine::evalRange(int from, int toOffset)
+{
+    int base = m_stack.size();
+    execRange(from, toOffset);
+    if (m_stack.size() != base + 1)
+        throw NotAnExpression();
+    return pop();
+}
+
+NodeRef Machine::parseJumpExpression(int index, int end)
+{
+    const Instruction& jump = at(index);
+    int target = targetOf(jump);
+    int targetIndex = indexOf(target);
+    if (targetIndex < 0)
+        throw NotAnExpression();
+
+    if (jump.opcode == JUMP_IF_FALSE_OR_POP && opcodeAt(targetIndex) == ROT_TWO
+        && opcodeAt(targetIndex + 1) == POP_TOP && opcodeAt(targetIndex - 1) == JUMP_FORWARD)
+        return parseChain(index, end);
+
+    bool oldStyle = jump.opcode == JUMP_IF_FALSE || jump.opcode == JUMP_IF_TRUE;
+    if (isOrPopJump(jump.opcode) || (oldStyle && opcodeAt(index + 1) == POP_TOP)) {
+        // a and b, a or b: the jump keeps the value, falling through drops it.
+        int op = jumpsOnTrue(jump.opcode) ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND;
+        int base = m_stack.size() - 1;
+        NodeRef left = pop();
+        int from = oldStyle ? index + 2 : index + 1;
+        if (target == end) {
+            NodeRef right = evalRange(from, end);
+            return combine(left, op, right);
+        }
+        if (target > end)
+            throw NotAnExpression();
+        NodeRef right = evalRange(from, target);
+        push(combine(left, op, right));
+        execRange(targetIndex, end);
+        if (m_stack.size() != base + 1)
+            throw NotAnExpression();
+        return pop();
+    }
+
+    if (isPopJump(jump.opcode) || oldStyle) {
+        NodeRef condition = pop();
+        int base = m_stack.size();
+        int from = index + 1;
+        int elseFrom = targetIndex;
+        if (oldStyle) {
+            // 2.6 and older: both paths start by dropping the condition.
+            if (opcodeAt(from) != POP_TOP || opcodeAt(elseFrom) != POP_TOP)
+                throw NotAnExpression();
+            ++from;
+            ++elseFrom;
+        }
+        const Instruction& before = at(targetIndex - 1);
+        int joined = targetOf(before);
+        if ((before.opcode == JUMP_FORWARD || before.opcode == JUMP_ABSOLUTE) && joined > target
+            && joined <= end) {
+            // value if condition else otherwise
+            NodeRef value = evalRange(from, before.offset);
+            NodeRef otherwise = evalRange(elseFrom, joined);
+            if (jumpsOnTrue(jump.opcode))
+                condition = new ASTUnary(condition, ASTUnary::UN_NOT);
+            push(new ASTTernary(condition, value, otherwise));
+            execRange(indexOf(joined), end);
+            if (m_stack.size() != base + 1)
+                throw NotAnExpression();
+            return pop();
+        }
+        if (!oldStyle && isOrPopJump(before.opcode) && targetIndex - 1 > index) {
+            // The compiler turned "x and y" feeding an "or" (or the other way
+            // round) into a popping jump past the second test.
+            int op = jump.opcode == POP_JUMP_IF_FALSE ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR;
+            NodeRef right = evalRange(from, before.offset);
+            push(combine(condition, op, right));
+            execRange(targetIndex - 1, end);
+            if (m_stack.size() != base + 1)
+                throw NotAnExpression();
+            return pop();
+        }
+    }
+    throw NotAnExpression();
+}
+
+NodeRef Machine::parseChain(int index, int end)
+{
+    // a < b < c: each link duplicates its right operand for the next one,
+    // compares, and leaves the chain when the comparison is false.
+    int target = targetOf(at(index));
+    int targetIndex = indexOf(target);
+    const Instruction& exitJump = at(targetIndex - 1);
+    int joined = targetOf(exitJump);
+    if (joined > end || joined <= target)
+        throw NotAnExpression();
+
+    auto first = pop().cast<ASTCompare>();
+    if (!first || first->kind != ASTNode::NODE_COMPARE)
+        throw NotAnExpression();
+    PycHandle<ASTChainCompare> chain(new ASTChainCompare);
+    chain->operands = { first->left, first->right };
+    chain->operators = { first->op };
+    int base = m_stack.size() - 1;
+    int from = index + 1;
+    for (;;) {
+        int link = -1;
+        for (int i = from; i < targetIndex - 1; ++i) {
+            if (at(i).opcode == JUMP_IF_FALSE_OR_POP && targetOf(at(i)) == target) {
+                link = i;
+                break;
+            }
+        }
+        int stop = link >= 0 ? at(link).offset : exitJump.offset;
+        execRange(from, stop);
+        auto compare = pop().cast<ASTCompare>();
+        if (!compare || compare->kind != ASTNode::NODE_COMPARE)
+            throw NotAnExpression();
+        chain->operands.push_back(compare->right);
+        chain->operators.push_back(compare->op);
+        if (link < 0)
+            break;
+        from = link + 1;
+    }
+    if (m_stack.size() != base)
+        throw NotAnExpression();
+    push(chain);
+    execRange(indexOf(joined), end);
+    if (m_stack.size() != base + 1)
+        throw NotAnExpression();
+    return pop();
+}
+
+// ---- conditions of if, elif, while and assert statements
+
+NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThrough, bool last)
+{
+    if (i == j) {
+        const Instruction& jump = at(m_jumps[size_t(j)]);
+        if (targetOf(jump) != exit)
+            return nullNode;
+        if (jumpsOnTrue(jump.opcode) == exitOnTrue)
+            return m_terms[size_t(j)];
+        // "not x" as the last test compiles to the opposite jump.
+        if (last)
+            return new ASTUnary(m_terms[size_t(j)], ASTUnary::UN_NOT);
+        return nullNode;
+    }
+    for (int m = j - 1; m >= i; --m) {
+        int target = targetOf(at(m_jumps[size_t(m)]));
+        int next = termStart(m + 1);
+        if (target == exit) {
+            NodeRef left = parseTerms(i, m, exit, exitOnTrue, next, false);
+            if (!left)
+                continue;
+            NodeRef right = parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last);
+            if (!right)
+                continue;
+            return combine(left, exitOnTrue ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND, right);
+        }
+        if (target == fallThrough) {
+            NodeRef left = parseTerms(i, m, fallThrough, !exitOnTrue, next, false);
+            if (!left)
+                continue;
+            NodeRef right = parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last);
+            if (!right)
+                continue;
+            return combine(left, exitOnTrue ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR, right);
+        }
+    }
+    return nullNode;
+}
+
+bool Machine::readCondition(int firstJump, NodeRef firstTerm, Condition& result, bool forAssert,
+                            int requiredTarget)
+{
+    m_terms = { firstTerm };
+    m_jumps = { firstJump };
+    NodeStack base = m_stack;
+    // Gather the tests that follow: stretches of expression code that end
+    // in a popping jump. Which of them belong to this condition is decided
+    // by their jump targets below.
+    const size_t maxTerms = 24;
+    while (m_terms.size() < maxTerms) {
+        int from = m_jumps.back() + 1;
+        int i = from;
+        bool found = false;
+        while (i < count()) {
+            int opcode = at(i).opcode;
+            if (isPopJump(opcode)) {
+                found = true;
+                break;
+            }
+            if (isConditionalJump(opcode)) {
+                int end = valueRegionEnd(i);
+                if (end < 0)
+                    break;
+                i = indexOf(end);
+                continue;
+            }
+            if (opcode == FOR_ITER) {
+                int exit = indexOf(targetOf(at(i)));
+                if (exit <= i)
+                    break;
+                i = exit;
+                continue;
+            }
+            if (!isExpressionOpcode(opcode) || opcode == YIELD_VALUE)
+                break;
+            ++i;
+        }
+        if (!found || i == from)
+            break;
+        NodeStack saved = m_stack;
+        try {
+            NodeRef term = evalRange(from, at(i).offset);
+            m_terms.push_back(term);
+            m_jumps.push_back(i);
+        } catch (const NotAnExpression&) {
+            m_stack = saved;
+            break;
+        }
+    }
+    m_stack = base;
+
+    for (int m = int(m_terms.size()) - 1; m >= 0; --m) {
+        const Instruction& lastJump = at(m_jumps[size_t(m)]);
+        int exit = targetOf(lastJump);
+        if (requiredTarget >= 0 && exit != requiredTarget)
+            continue;
+        int fallThrough = lastJump.next;
+        // The condition for falling through (into the body), or for jumping
+        // when reading an assert.
+        NodeRef node = parseTerms(0, m, exit, forAssert, fallThrough, true);
+        if (!node) {
+            NodeRef inverse = parseTerms(0, m, exit, !forAssert, fallThrough, true);
+            if (inverse)
+                node = new ASTUnary(inverse, ASTUnary::UN_NOT);
+        }
+        if (node) {
+            result.node = node;
+            result.elseTarget = exit;
+            result.lastJump = m_jumps[size_t(m)];
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Machine::tryAssert(const Condition& condition)
+{
+    // assert x, message: the test jumps past a raise of AssertionError.
+    int bodyIndex = condition.lastJump + 1;
+    int exit = condition.elseTarget;
+    int exitIndex = indexOf(exit);
+    if (exitIndex <= bodyIndex + 1 || opcodeAt(bodyIndex) != LOAD_GLOBAL
+        || !nameIs(m_code->nameEntry(at(bodyIndex).operand), "AssertionError"))
+        return false;
+    const Instruction& raise = at(exitIndex - 1);
+    if (raise.opcode != RAISE_VARARGS || (raise.operand != 1 && raise.operand != 2))
+        return false;
+    int m = -1;
+    for (size_t k = 0; k < m_jumps.size(); ++k)
+        if (m_jumps[k] == condition.lastJump)
+            m = int(k);
+    if (m < 0)
+        return false;
+    NodeRef test = parseTerms(0, m, exit, true, at(condition.lastJump).next, true);
+    if (!test) {
+        NodeRef inverse = parseTerms(0, m, exit, false, at(condition.lastJump).next, true);
+        if (!inverse)
+            return false;
+        test = new ASTUnary(inverse, ASTUnary::UN_NOT);
+    }
+    NodeRef message;
+    if (raise.operand == 2) {
+        NodeStack saved = m_stack;
+        try {
+            message = evalRange(bodyIndex + 1, raise.offset);
+        } catch (const NotAnExpression&) {
+            m_stack = saved;
+            return false;
+        }
+    } else if (raise.offset != at(bodyIndex).next) {
+        return false;
+    }
+    append(new ASTAssert(test, message));
+    m_nextIndex = exitIndex;
+    return true;
+}
+
+// ---- comprehensions
+
+NodeRef Machine::readStoreTarget(int& index)
+{
+    if (index >= count())
+        throw NotAnExpression();
+    const Instruction& in = at(index);
+    switch (in.opcode) {
+    case STORE_FAST:
+        ++index;
+        return varNode(in.operand);
+    case STORE_NAME:
+        ++index;
+        return nameNode(in.operand);
+    case STORE_GLOBAL:
+        ++index;
+        m_code->noteGlobalName(m_code->nameEntry(in.operand));
+        return nameNode(in.operand);
+    case STORE_DEREF:
+        ++index;
+        return cellNode(in.operand);
+    case UNPACK_SEQUENCE:
+    case UNPACK_TUPLE:
+    case UNPACK_LIST: {
+        ++index;
+        PycHandle<ASTTuple> tuple(new ASTTuple);
+        for (int i = 0; i < in.operand; ++i)
+            tuple->add(readStoreTarget(index));
+        return tuple;
+    }
+    default:
+        throw NotAnExpression();
+    }
+}
+
+bool isAppendOpcode(int opcode)
+{
+    return opcode == LIST_APPEND_A || opcode == LIST_APPEND || opcode == SET_ADD_A
+        || opcode == SET_ADD || opcode == MAP_ADD || opcode == YIELD_VALUE;
+}
+
+NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int& endIndex)
+{
+    NodeStack saved = m_stack;
+    try {
+        std::vector<PycHandle<ASTIterBlock>> generators;
+        NodeRef result;
+        NodeRef key;
+        int outerExit = targetOf(at(forIndex));
+        int f = forIndex;
+        NodeRef source = iterable;
+        for (;;) {
+            const Instruction& forIter = at(f);
+            if (forIter.opcode != FOR_ITER)
+                throw NotAnExpression();
+            int loopStart = forIter.offset;
+            int exit = targetOf(forIter);
+            int i = f + 1;
+            PycHandle<ASTIterBlock> generator(new ASTIterBlock(ASTBlock::BLK_FOR, exit, source));
+            generator->setTarget(readStoreTarget(i));
+            generator->inComprehension = true;
+
+            // Filters: tests that go back to the loop when they fail.
+            int j = i;
+            while (j < count() && isExpressionOpcode(at(j).opcode) && at(j).opcode != YIELD_VALUE)
+                ++j;
+            if (j < count() && isPopJump(at(j).opcode) && j > i) {
+                NodeRef first = evalRange(i, at(j).offset);
+                Condition condition;
+                if (!readCondition(j, first, condition, false, loopStart))
+                    throw NotAnExpression();
+                generator->condition = condition.node;
+                i = condition.lastJump + 1;
+            }
+            generators.push_back(generator);
+
+            // A nested for clause, or the result and its append.
+            int k = i;
+            while (k < count()) {
+                int opcode = at(k).opcode;
+                if (isAppendOpcode(opcode) || (opcode == GET_ITER && opcodeAt(k + 1) == FOR_ITER))
+                    break;
+                if (isConditionalJump(opcode)) {
+                    int end = valueRegionEnd(k);
+                    if (end < 0)
+                        throw NotAnExpression();
+                    k = indexOf(end);
+                    continue;
+                }
+                if (opcode == FOR_ITER) {
+                    int inner = indexOf(targetOf(at(k)));
+                    if (inner <= k)
+                        throw NotAnExpression();
+                    k = inner;
+                    continue;
+                }
+                ++k;
+            }
+            if (k >= count())
+                throw NotAnExpression();
+            if (at(k).opcode == GET_ITER) {
+                source = evalRange(i, at(k).offset);
+                f = k + 1;
+                continue;
+            }
+            if (form == ASTComprehension::DICT) {
+                int base = m_stack.size();
+                execRange(i, at(k).offset);
+                if (m_stack.size() != base + 2)
+                    throw NotAnExpression();
+                key = pop();
+                result = pop();
+            } else {
+                result = evalRange(i, at(k).offset);
+            }
+            break;
+        }
+        PycHandle<ASTComprehension> comprehension(new ASTComprehension(result, form));
+        comprehension->key = key;
+        comprehension->generators = generators;
+        endIndex = indexOf(outerExit);
+        if (endIndex < 0)
+            throw NotAnExpression();
+        m_stack = saved;
+        return comprehension;
+    } catch (const NotAnExpression&) {
+        m_stack = saved;
+        return nullNode;
+    }
+}
+
+NodeRef Machine::readComprehensionCode(int form, NodeRef iterable)
+{
+    int i = 0;
+    if (form != ASTComprehension::GENERATOR) {
+        int opcode = opcodeAt(0);
+        if (opcode != BUILD_LIST && opcode != BUILD_SET && opcode != BUILD_MAP)
+            return nullNode;
+        i = 1;
+    }
+    if (opcodeAt(i) != LOAD_FAST || at(i).operand != 0 || opcodeAt(i + 1) != FOR_ITER)
+        return nullNode;
+    BlockRef main(new ASTBlock(ASTBlock::BLK_MAIN, 0, 1));
+    openBlock(main);
+    int endIndex = 0;
+    NodeRef comprehension = readComprehension(i + 1, iterable, form, endIndex);
+    if (m_incomplete)
+        return nullNode;
+    return comprehension;
+}
+
+NodeRef Machine::readTupleParameter(int varIndex)
+{
+    int i = 0;
+    try {
+        while (i + 1 < count() && at(i).opcode == LOAD_FAST && at(i + 1).opcode == UNPACK_SEQUENCE) {
+            bool wanted = at(i).operand == varIndex;
+            int k = i + 1;
+            NodeRef target = readStoreTarget(k);
+            if (wanted)
+                return target;
+            i = k;
+        }
+    } catch (const NotAnExpression&) {
+    }
+    return nullNode;
+}
+
+// ---- the handlers
+
+bool Machine::handle(int index)
+{
+    const Instruction& in = at(index);
+    const int opcode = in.opcode;
+    const int operand = in.operand;
     int binaryOp = binaryOperator(opcode);
     if (binaryOp >= 0) {
         NodeRef right = pop();
@@ -378,14 +1227,21 @@ bool Machine::handle(int opcode, int operand)
         push(buildSlice(opcode - SLICE_0));
         break;
     case BUILD_TUPLE:
-    case BUILD_LIST: {
+    case BUILD_LIST:
+    case BUILD_SET: {
+        if (operand > m_stack.size()) {
+            broken(nullptr);
+            return true;
+        }
         std::vector<NodeRef> items(size_t(operand > 0 ? operand : 0));
         for (int i = operand - 1; i >= 0; --i)
             items[size_t(i)] = pop();
         if (opcode == BUILD_TUPLE)
             push(new ASTTuple(items));
-        else
+        else if (opcode == BUILD_LIST)
             push(new ASTList(items));
+        else
+            push(new ASTSet(items));
         break;
     }
     case BUILD_MAP:
@@ -412,14 +1268,9 @@ bool Machine::handle(int opcode, int operand)
         push(new ASTFunction(pop(), {}));
         break;
     case MAKE_FUNCTION:
-    case MAKE_CLOSURE: {
-        NodeRef codeNode = pop();
-        std::vector<NodeRef> defaults(size_t(operand > 0 ? operand : 0));
-        for (int i = operand - 1; i >= 0; --i)
-            defaults[size_t(i)] = pop();
-        push(new ASTFunction(codeNode, defaults));
+    case MAKE_CLOSURE:
+        handleMakeFunction(opcode, operand);
         break;
-    }
     case BUILD_CLASS: {
         NodeRef body = pop();
         NodeRef bases = pop();
@@ -446,6 +1297,9 @@ bool Machine::handle(int opcode, int operand)
         push(varNode(operand));
         break;
     case LOAD_DEREF:
+    case LOAD_CLOSURE:
+        // A closure cell is pushed by name, so that MAKE_CLOSURE can take
+        // the cells off the stack and leave the defaults where they are.
         push(cellNode(operand));
         break;
     case LOAD_LOCALS:
@@ -468,8 +1322,7 @@ bool Machine::handle(int opcode, int operand)
             fromList = pop();
             if (m_file.compareVersion(2, 5) >= 0) {
                 auto levelNode = pop().cast<ASTObject>();
-                auto levelValue
-                    = levelNode ? levelNode->object.cast<PycInt>() : PycHandle<PycInt>();
+                auto levelValue = levelNode ? levelNode->object.cast<PycInt>() : PycHandle<PycInt>();
                 if (levelValue)
                     level = levelValue->value;
             }
@@ -536,6 +1389,8 @@ bool Machine::handle(int opcode, int operand)
             broken(nullptr);
             break;
         }
+        if (m_unpackCounts.empty())
+            m_unpackAfterDup = index > 0 && at(index - 1).opcode == DUP_TOP;
         push(new ASTTuple);
         m_unpackCounts.push_back(operand);
         break;
@@ -578,7 +1433,8 @@ bool Machine::handle(int opcode, int operand)
         append(new ASTPrint(nullNode, nullNode));
         break;
     case PRINT_NEWLINE_TO:
-        append(new ASTPrint(nullNode, m_stack.peek()));
+        // The interpreter takes the stream off the stack here.
+        append(new ASTPrint(nullNode, pop()));
         break;
     case EXEC_STMT: {
         NodeRef locals = pop();
@@ -588,13 +1444,23 @@ bool Machine::handle(int opcode, int operand)
         break;
     }
     case YIELD_VALUE:
-        append(new ASTReturn(pop(), ASTReturn::YIELD));
+        if (m_file.compareVersion(2, 5) >= 0) {
+            // From 2.5 on yield is an expression; its statement form pops the
+            // sent value with POP_TOP.
+            push(new ASTReturn(pop(), ASTReturn::YIELD));
+        } else {
+            append(new ASTReturn(pop(), ASTReturn::YIELD));
+        }
         break;
     case RETURN_VALUE:
         append(new ASTReturn(pop(), ASTReturn::RETURN));
         earlyClose();
         break;
     case RAISE_VARARGS: {
+        if (operand > m_stack.size()) {
+            broken(nullptr);
+            return true;
+        }
         std::vector<NodeRef> arguments(size_t(operand > 0 ? operand : 0));
         for (int i = operand - 1; i >= 0; --i)
             arguments[size_t(i)] = pop();
@@ -617,6 +1483,9 @@ bool Machine::handle(int opcode, int operand)
             append(new ASTDelete(new ASTName(name)));
         break;
     }
+    case DELETE_DEREF:
+        append(new ASTDelete(cellNode(operand)));
+        break;
     case DELETE_ATTR:
         append(new ASTDelete(new ASTBinary(pop(), nameNode(operand), ASTBinary::BIN_ATTR)));
         break;
@@ -638,7 +1507,7 @@ bool Machine::handle(int opcode, int operand)
     case STORE_SLICE_3: {
         NodeRef target = buildSlice(opcode - STORE_SLICE_0);
         NodeRef value = pop();
-        append(new ASTStore(value, target));
+        appendStore(value, target);
         break;
     }
     case POP_TOP:
@@ -658,22 +1527,22 @@ bool Machine::handle(int opcode, int operand)
     case JUMP_IF_TRUE_OR_POP:
     case POP_JUMP_IF_FALSE:
     case POP_JUMP_IF_TRUE:
-        handleConditionalJump(opcode, operand);
+        handleConditionalJump(index);
         break;
     case JUMP_ABSOLUTE:
-        handleJumpAbsolute(operand);
+        handleJumpAbsolute(index);
         break;
     case JUMP_FORWARD:
-        handleJumpForward(operand);
+        handleJumpForwardTo(m_pos + operand, operand == 0);
         break;
     case POP_BLOCK:
-        handlePopBlock();
+        handlePopBlock(index);
         break;
     case END_FINALLY:
         handleEndFinally();
         break;
     case SETUP_LOOP:
-        openBlock(new ASTCondBlock(ASTBlock::BLK_WHILE, m_pos + operand, nullNode, false));
+        handleSetupLoop(index);
         break;
     case SETUP_EXCEPT: {
         if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
@@ -697,25 +1566,27 @@ bool Machine::handle(int opcode, int operand)
         NodeRef value = pop();
         if (value) {
             broken("Something TERRIBLE happened!\n");
-        } else if (blockTypeOf(m_curBlock) == ASTBlock::BLK_WITH
-            && m_curBlock->endOffset == m_startPos) {
+        } else if (m_curBlock->blockType == ASTBlock::BLK_WITH
+                   && m_curBlock->endOffset == m_startPos) {
             closeBlock();
         } else {
             std::fprintf(stderr,
-                "Something TERRIBLE happened! No matching with block found for "
-                "WITH_CLEANUP at %d\n",
-                m_startPos);
+                         "Something TERRIBLE happened! No matching with block found for "
+                         "WITH_CLEANUP at %d\n",
+                         m_startPos);
             m_incomplete = true;
         }
         break;
     }
     case FOR_ITER:
-        handleForIter(pop(), false);
+        handleForIter(index);
         break;
     case FOR_LOOP: {
         NodeRef counter = pop();
         NodeRef sequence = pop();
-        handleForIter(sequence, true);
+        push(sequence);
+        handleForIter(index);
+        pop();
         pop();
         push(sequence);
         push(counter);
@@ -731,7 +1602,7 @@ bool Machine::handle(int opcode, int operand)
     case GET_ITER:
     case POP_EXCEPT:
     case SET_LINENO:
-    case LOAD_CLOSURE:
+    case NOP:
         break;
     default:
         return false;
@@ -741,15 +1612,523 @@ bool Machine::handle(int opcode, int operand)
 
 void Machine::earlyClose()
 {
-    int type = blockTypeOf(m_curBlock);
+    // A return or raise that ends an if or else body: the jump the compiler
+    // put after it is dead. Only that jump is skipped; code that follows
+    // directly (the compiler may have dropped the jump) is read normally.
+    int type = m_curBlock->blockType;
     if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELSE) || m_history.empty()
         || m_file.compareVersion(2, 6) < 0)
         return;
+    int next = opcodeAt(m_index + 1);
+    if (next != JUMP_FORWARD && next != JUMP_ABSOLUTE)
+        return;
+    if (m_curBlock->endOffset != at(m_index + 1).next)
+        return;
     restoreStack();
     closeBlock();
-    int opcode = 0;
-    int operand = 0;
-    nextInstruction(m_source, m_file, opcode, operand, m_pos);
+    m_nextIndex = m_index + 2;
+}
+
+void Machine::consumeBareExceptHeader()
+{
+    // except: drops the three exception values the interpreter pushed.
+    int i = m_nextIndex;
+    if (opcodeAt(i) == POP_TOP && opcodeAt(i + 1) == POP_TOP && opcodeAt(i + 2) == POP_TOP)
+        m_nextIndex = i + 3;
+}
+
+void Machine::handleSetupLoop(int index)
+{
+    LoopInfo loop;
+    loop.end = m_pos + at(index).operand;
+    // The loop's own POP_BLOCK closes the blocks opened after it; the
+    // instruction before it is the back edge.
+    int depth = 0;
+    for (int i = index + 1; i < count() && at(i).offset < loop.end; ++i) {
+        int opcode = at(i).opcode;
+        if (opcode == SETUP_LOOP || opcode == SETUP_EXCEPT || opcode == SETUP_FINALLY
+            || opcode == SETUP_WITH) {
+            ++depth;
+        } else if (opcode == POP_BLOCK) {
+            if (depth == 0) {
+                loop.popBlock = at(i).offset;
+                if (i > 0 && at(i - 1).opcode == JUMP_ABSOLUTE) {
+                    loop.backEdge = at(i - 1).offset;
+                    loop.start = targetOf(at(i - 1));
+                }
+                break;
+            }
+            --depth;
+        }
+    }
+    m_loops.push_back(loop);
+    // State 3: the loop's test has not been seen yet (a while 1: loop never
+    // has one).
+    BlockRef block(new ASTCondBlock(ASTBlock::BLK_WHILE, loop.end, nullNode, false));
+    block->setInitState(3);
+    block->loopEnd = loop.end;
+    openBlock(block);
+}
+
+void Machine::handleConditionalJump(int index)
+{
+    if (tryValueExpression(index))
+        return;
+    const Instruction& jump = at(index);
+    const int opcode = jump.opcode;
+
+    NodeRef condition = m_stack.peek();
+    int popped = 0;
+    bool negated = false;
+    int end = targetOf(jump);
+    bool merged = false;
+    if (isPopJump(opcode)) {
+        m_stack.pop();
+        popped = 2;
+        Condition read;
+        if (readCondition(index, condition, read, false)) {
+            m_nextIndex = read.lastJump + 1;
+            m_pos = at(read.lastJump).next;
+            condition = read.node;
+            end = read.elseTarget;
+            merged = true;
+            if (tryAssert(read))
+                return;
+        }
+    }
+    saveStack();
+    if (isOrPopJump(opcode)) {
+        m_stack.pop();
+        popped = 1;
+    }
+    if (!merged)
+        negated = jumpsOnTrue(opcode);
+
+    // A test that goes back to the start of the loop around it ends where
+    // the loop's body ends.
+    const LoopInfo* loop = innermostLoop();
+    if (end <= jump.offset && loop && end == loop->start && loop->backEdge >= 0)
+        end = loop->backEdge;
+
+    BlockRef block;
+    auto compare = condition.cast<ASTCompare>();
+    const int type = m_curBlock->blockType;
+    if (compare && compare->kind == ASTNode::NODE_COMPARE
+        && compare->op == ASTCompare::CMP_EXCEPTION) {
+        auto handler = m_curBlock.cast<ASTCondBlock>();
+        if (type == ASTBlock::BLK_EXCEPT && handler && !handler->condition) {
+            removeBlock();
+            dropStack();
+        }
+        PycHandle<ASTCondBlock> except(new ASTCondBlock(ASTBlock::BLK_EXCEPT, end, compare->right, false));
+        // The handler drops the exception, binds or drops its value, drops
+        // the traceback.
+        int i = m_nextIndex;
+        if (popped == 2 && opcodeAt(i) == POP_TOP) {
+            int k = i + 1;
+            NodeRef target;
+            if (opcodeAt(k) == POP_TOP) {
+                ++k;
+            } else {
+                try {
+                    target = readStoreTarget(k);
+                } catch (const NotAnExpression&) {
+                    k = -1;
+                }
+            }
+            if (k > 0 && opcodeAt(k) == POP_TOP) {
+                except->exceptTarget = target;
+                m_nextIndex = k + 1;
+                except->markInitialised();
+                popped = 0;
+            }
+        }
+        block = except;
+    } else if (type == ASTBlock::BLK_ELSE && m_curBlock->empty()) {
+        removeBlock();
+        restoreStack();
+        block = new ASTCondBlock(ASTBlock::BLK_ELIF, end, condition, negated);
+    } else if (type == ASTBlock::BLK_WHILE && m_curBlock->empty()
+               && (m_curBlock->initState() == 3 || m_curBlock->initState() == 0)
+               && (!loop || loop->popBlock < 0 || end == loop->popBlock || !merged)) {
+        int loopEnd = m_curBlock->loopEnd;
+        removeBlock();
+        dropStack();
+        block = new ASTCondBlock(ASTBlock::BLK_WHILE, end, condition, negated);
+        block->loopEnd = loopEnd;
+    } else if (!merged
+               && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
+                   || type == ASTBlock::BLK_WHILE)
+               && m_curBlock->empty() && m_curBlock->endOffset <= end) {
+        // Older compilers: a second test on an empty block chains the tests.
+        auto old = m_curBlock.cast<ASTCondBlock>();
+        removeBlock();
+        if (type == ASTBlock::BLK_WHILE) {
+            dropStack();
+        } else if (m_history.size() >= 2) {
+            m_history.erase(m_history.end() - 2);
+        } else {
+            broken(nullptr);
+        }
+        int op = (old->endOffset == end || (old->endOffset == m_startPos && !old->negated))
+            ? ASTBinary::BIN_LOG_AND
+            : ASTBinary::BIN_LOG_OR;
+        block = new ASTCondBlock(type, end, new ASTBinary(old->condition, condition, op), negated);
+        block->loopEnd = old->loopEnd;
+    } else {
+        block = new ASTCondBlock(ASTBlock::BLK_IF, end, condition, negated);
+    }
+    if (popped)
+        block->setInitState(popped);
+    openBlock(block);
+}
+
+void Machine::handleJumpAbsolute(int index)
+{
+    const Instruction& in = at(index);
+    int target = in.operand;
+    if (target < m_pos) {
+        auto loopBlock = m_curBlock.cast<ASTIterBlock>();
+        if (loopBlock && loopBlock->blockType == ASTBlock::BLK_FOR && loopBlock->inComprehension) {
+            if (auto comprehension = m_stack.peek().cast<ASTComprehension>())
+                comprehension->addGenerator(loopBlock);
+            removeBlock();
+            return;
+        }
+        // The compiler points a jump to the end of a loop body straight at
+        // the loop's start: at the end of an if or else body, a try body or
+        // a handler such a jump means "go on after this statement".
+        const LoopInfo* loop = innermostLoop();
+        if (loop && target == loop->start && in.offset != loop->backEdge && loop->backEdge >= 0) {
+            int type = m_curBlock->blockType;
+            bool endsBlock = m_pos == m_curBlock->endOffset
+                && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
+                    || type == ASTBlock::BLK_EXCEPT || type == ASTBlock::BLK_ELSE);
+            bool endsHandler = type == ASTBlock::BLK_EXCEPT
+                && (opcodeAt(index + 1) == END_FINALLY || opcodeAt(index + 1) == DUP_TOP
+                    || opcodeAt(index + 1) == POP_TOP);
+            if (type == ASTBlock::BLK_CONTAINER || endsBlock || endsHandler) {
+                handleJumpForwardTo(loop->backEdge, loop->backEdge == m_pos);
+                return;
+            }
+        }
+        if (m_curBlock->blockType == ASTBlock::BLK_ELSE) {
+            restoreStack();
+            closeBlock();
+            auto container = m_curBlock.cast<ASTContainerBlock>();
+            if (container && container->finallyOffset == 0)
+                closeBlock();
+            return;
+        }
+        append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
+        return;
+    }
+    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
+        if (container->exceptOffset && m_pos < container->exceptOffset) {
+            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, 0, nullNode, false));
+            handler->markInitialised();
+            openBlock(handler);
+            consumeBareExceptHeader();
+        }
+        return;
+    }
+    jumpWalk(false, false, target);
+}
+
+void Machine::handleJumpForwardTo(int target, bool toNext)
+{
+    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
+        if (container->exceptOffset) {
+            saveStack();
+            container->endOffset = target;
+            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, target, nullNode, false));
+            handler->markInitialised();
+            openBlock(handler);
+            consumeBareExceptHeader();
+        }
+        return;
+    }
+    int type = m_curBlock->blockType;
+    if (m_file.majorVersion == 1
+        && ((type == ASTBlock::BLK_WHILE && m_curBlock->initState() == 0)
+            || (type == ASTBlock::BLK_IF && m_curBlock->empty()))) {
+        push(new ASTObject(new PycInt(1)));
+        return;
+    }
+    // if a: (if b: body) with no else parts: the inner if ends with a jump
+    // to the same place as the outer one, which the tests were merged with.
+    if (!toNext && type == ASTBlock::BLK_IF) {
+        int next = m_index + 1;
+        int nextOpcode = opcodeAt(next);
+        auto cond = m_curBlock.cast<ASTCondBlock>();
+        auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
+        if ((nextOpcode == JUMP_FORWARD || nextOpcode == JUMP_ABSOLUTE) && targetOf(at(next)) == target
+            && both && both->kind == ASTNode::NODE_BINARY && both->op == ASTBinary::BIN_LOG_AND
+            && !cond->negated && m_curBlock->endOffset == at(next).next) {
+            PycHandle<ASTCondBlock> inner(
+                new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
+            inner->statements = cond->statements;
+            inner->setInitState(cond->initState());
+            cond->statements = { inner };
+            cond->condition = both->left;
+            return;
+        }
+    }
+    jumpWalk(true, toNext, target);
+    if (m_curBlock->blockType == ASTBlock::BLK_EXCEPT)
+        m_curBlock->endOffset = target;
+}
+
+void Machine::jumpWalk(bool forward, bool toNext, int target)
+{
+    restoreStack();
+    bool stillToSave = true;
+    for (;;) {
+        BlockRef block = m_curBlock;
+        if (block->blockType == ASTBlock::BLK_MAIN) {
+            broken(nullptr);
+            return;
+        }
+        closeBlock();
+        switch (block->blockType) {
+        case ASTBlock::BLK_IF:
+        case ASTBlock::BLK_ELIF: {
+            if (forward && toNext)
+                return;
+            if (stillToSave)
+                saveStack();
+            int end = forward ? target : m_curBlock->endOffset;
+            openBlock(new ASTBlock(ASTBlock::BLK_ELSE, end, block->initState() == 2 ? 2 : 0));
+            return;
+        }
+        case ASTBlock::BLK_EXCEPT: {
+            if (forward && toNext)
+                return;
+            if (stillToSave)
+                saveStack();
+            int end = forward ? target : m_curBlock->endOffset;
+            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, end, nullNode, false));
+            handler->markInitialised();
+            openBlock(handler);
+            consumeBareExceptHeader();
+            return;
+        }
+        case ASTBlock::BLK_ELSE: {
+            if (!stillToSave)
+                restoreStack();
+            stillToSave = false;
+            // The jump ends the enclosing if body too only when that body
+            // ends right here.
+            int type = m_curBlock->blockType;
+            if (type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF
+                && type != ASTBlock::BLK_ELSE && type != ASTBlock::BLK_EXCEPT)
+                return;
+            if (m_curBlock->endOffset != m_pos && type != ASTBlock::BLK_EXCEPT)
+                return;
+            continue;
+        }
+        case ASTBlock::BLK_TRY: {
+            if (!forward)
+                return;
+            if (block->endOffset < target) {
+                if (!m_history.empty())
+                    m_stack = m_history.back();
+                pop();
+            }
+            if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
+                if (container->exceptOffset) {
+                    if (stillToSave)
+                        saveStack();
+                    BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, target, nullNode, false));
+                    handler->markInitialised();
+                    openBlock(handler);
+                    consumeBareExceptHeader();
+                }
+            } else {
+                broken("Something TERRIBLE happened!!\n");
+            }
+            return;
+        }
+        default:
+            return;
+        }
+    }
+}
+
+void Machine::handlePopBlock(int index)
+{
+    const int type = m_curBlock->blockType;
+    if (type == ASTBlock::BLK_CONTAINER || type == ASTBlock::BLK_FINALLY
+        || type == ASTBlock::BLK_WITH)
+        return;
+    if (!m_curBlock->statements.empty()
+        && nodeKind(m_curBlock->statements.back()) == ASTNode::NODE_KEYWORD)
+        m_curBlock->dropLastStatement();
+    if (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF || type == ASTBlock::BLK_ELSE
+        || type == ASTBlock::BLK_TRY || type == ASTBlock::BLK_EXCEPT)
+        restoreStack();
+
+    BlockRef block = removeBlock();
+    if (!block)
+        return;
+    if (!(block->blockType == ASTBlock::BLK_ELSE && block->empty()))
+        append(block);
+
+    // The POP_BLOCK of a loop: its else clause runs up to the loop's end.
+    if (!m_loops.empty() && m_loops.back().popBlock == at(index).offset) {
+        LoopInfo loop = m_loops.back();
+        m_loops.pop_back();
+        if (loop.end > m_pos) {
+            saveStack();
+            openBlock(new ASTBlock(ASTBlock::BLK_ELSE, loop.end, 0));
+        }
+    } else if (block->blockType == ASTBlock::BLK_FOR && block->endOffset > m_pos) {
+        saveStack();
+        openBlock(new ASTBlock(ASTBlock::BLK_ELSE, block->endOffset, 0));
+    }
+
+    if (m_curBlock->blockType == ASTBlock::BLK_TRY && block->blockType != ASTBlock::BLK_FOR
+        && block->blockType != ASTBlock::BLK_WHILE) {
+        restoreStack();
+        BlockRef tryBlock = removeBlock();
+        if (tryBlock)
+            append(tryBlock);
+        block = tryBlock;
+    }
+
+    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
+        int closedType = block ? block->blockType : -1;
+        if (closedType == ASTBlock::BLK_ELSE && container->finallyOffset == 0) {
+            closeBlock();
+        } else if ((closedType == ASTBlock::BLK_ELSE && container->finallyOffset)
+                   || (closedType == ASTBlock::BLK_TRY && container->exceptOffset == 0)) {
+            saveStack();
+            openBlock(new ASTBlock(ASTBlock::BLK_FINALLY, 0, 1));
+        }
+    }
+
+    if (m_curBlock->blockType == ASTBlock::BLK_FOR && m_curBlock->endOffset == m_pos)
+        closeBlock();
+}
+
+void Machine::handleEndFinally()
+{
+    bool finallyClosed = false;
+    const int type = m_curBlock->blockType;
+    if (type == ASTBlock::BLK_FINALLY) {
+        restoreStack();
+        closeBlock();
+        finallyClosed = true;
+    } else if (type == ASTBlock::BLK_EXCEPT) {
+        BlockRef handler = removeBlock();
+        if (handler && !handler->empty())
+            append(handler);
+        // The handlers jump past the else clause of the try statement.
+        auto container = m_curBlock.cast<ASTContainerBlock>();
+        bool hasElse = handler
+            && (handler->endOffset > m_pos || (container && container->finallyOffset));
+        if (hasElse) {
+            BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, handler->endOffset, 0));
+            elseBlock->markInitialised();
+            openBlock(elseBlock);
+        } else {
+            restoreStack();
+        }
+    }
+    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
+        if (container->finallyOffset == 0 || finallyClosed)
+            closeBlock();
+    }
+}
+
+void Machine::handleForIter(int index)
+{
+    NodeRef iterable = pop();
+    BlockRef top = m_curBlock;
+    if (top->blockType != ASTBlock::BLK_WHILE) {
+        // A list comprehension (its loop has no SETUP_LOOP).
+        auto list = m_stack.peek().cast<ASTList>();
+        if (list && list->items.empty() && at(index).opcode == FOR_ITER) {
+            int endIndex = 0;
+            NodeRef comprehension = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
+            if (comprehension) {
+                pop();
+                push(comprehension);
+                m_nextIndex = endIndex;
+                return;
+            }
+        }
+    }
+    bool comprehension = true;
+    int end = top->endOffset;
+    int loopEnd = top->loopEnd;
+    if (top->blockType == ASTBlock::BLK_WHILE) {
+        removeBlock();
+        comprehension = false;
+    }
+    PycHandle<ASTIterBlock> loop(new ASTIterBlock(ASTBlock::BLK_FOR, end, iterable));
+    loop->inComprehension = comprehension;
+    loop->loopEnd = loopEnd;
+    openBlock(loop);
+    push(nullNode);
+}
+
+void Machine::handleMakeFunction(int opcode, int operand)
+{
+    PycHandle<ASTFunction> function;
+    if (m_file.majorVersion >= 3) {
+        // 3.x packs three counts: positional defaults, keyword-only defaults
+        // (name, value pairs) and annotations; 3.3 adds the qualified name.
+        if (m_file.compareVersion(3, 3) >= 0)
+            pop();
+        NodeRef code = pop();
+        if (opcode == MAKE_CLOSURE)
+            pop();
+        int annotations = (operand >> 16) & 0x7FFF;
+        if (annotations > 0) {
+            for (int i = 0; i < annotations; ++i)
+                pop();
+            m_incomplete = true; // annotations are not written
+        }
+        int keywordDefaults = (operand >> 8) & 0xFF;
+        std::deque<std::pair<NodeRef, NodeRef>> keywords;
+        for (int i = 0; i < keywordDefaults; ++i) {
+            NodeRef value = pop();
+            NodeRef name = pop();
+            keywords.emplace_front(name, value);
+        }
+        int count = operand & 0xFF;
+        std::vector<NodeRef> defaults;
+        defaults.resize(size_t(count));
+        for (int i = count - 1; i >= 0; --i)
+            defaults[size_t(i)] = pop();
+        function = new ASTFunction(code, defaults);
+        function->kwDefaults.assign(keywords.begin(), keywords.end());
+    } else {
+        NodeRef code = pop();
+        if (opcode == MAKE_CLOSURE)
+            pop(); // the tuple of closure cells
+        int count = operand > 0 ? operand : 0;
+        if (count > m_stack.size()) {
+            broken(nullptr);
+            count = m_stack.size();
+        }
+        std::vector<NodeRef> defaults;
+        defaults.resize(size_t(count));
+        for (int i = count - 1; i >= 0; --i)
+            defaults[size_t(i)] = pop();
+        function = new ASTFunction(code, defaults);
+    }
+    push(function);
+}
+
+PycHandle<PycCode> codeOfFunction(const NodeRef& node)
+{
+    auto function = node.cast<ASTFunction>();
+    if (!function)
+        return PycHandle<PycCode>();
+    auto object = function->code.cast<ASTObject>();
+    return object ? object->object.cast<PycCode>() : PycHandle<PycCode>();
 }
 
 void Machine::handleCall(int opcode, int operand)
@@ -773,25 +2152,52 @@ void Machine::handleCall(int opcode, int operand)
         keywords.emplace_front(key, value);
     }
     std::deque<NodeRef> positional;
-    for (int i = 0; i < positionalCount; ++i) {
-        NodeRef argument = pop();
-        if (opcode == CALL_FUNCTION) {
-            if (auto function = argument.cast<ASTFunction>()) {
-                auto codeNode = function->code.cast<ASTObject>();
-                auto code = codeNode ? codeNode->object.cast<PycCode>() : PycHandle<PycCode>();
-                if (code && code->nameString() && !code->nameString()->equalsText("<lambda>")) {
-                    NodeRef name = new ASTName(code->name);
-                    append(new ASTStore(argument, name));
-                    argument = name;
+    for (int i = 0; i < positionalCount; ++i)
+        positional.push_front(pop());
+    NodeRef callee = pop();
+
+    if (opcode == CALL_FUNCTION && positionalCount == 1 && keywordCount == 0) {
+        // A generator expression or a set or dict comprehension: its code
+        // object is called with the iterator of the outermost loop.
+        if (auto code = codeOfFunction(callee)) {
+            auto name = code->nameString();
+            int form = -1;
+            if (name && name->equalsText("<genexpr>"))
+                form = ASTComprehension::GENERATOR;
+            else if (name && name->equalsText("<setcomp>"))
+                form = ASTComprehension::SET;
+            else if (name && name->equalsText("<dictcomp>"))
+                form = ASTComprehension::DICT;
+            else if (name && name->equalsText("<listcomp>"))
+                form = ASTComprehension::LIST;
+            if (form >= 0) {
+                Machine inner(code, m_file);
+                NodeRef comprehension = inner.readComprehensionCode(form, positional.front());
+                if (comprehension) {
+                    push(comprehension);
+                    return;
                 }
             }
         }
-        positional.push_front(argument);
+        // A decorator: a def or class passed to a call is written with it.
+        NodeRef argument = positional.front();
+        auto function = argument.cast<ASTFunction>();
+        auto code = codeOfFunction(argument);
+        bool lambda = code && code->nameString() && code->nameString()->equalsText("<lambda>");
+        if (function && code && !lambda) {
+            function->decorators.insert(function->decorators.begin(), callee);
+            push(function);
+            return;
+        }
+        if (auto classNode = argument.cast<ASTClass>()) {
+            classNode->decorators.insert(classNode->decorators.begin(), callee);
+            push(classNode);
+            return;
+        }
     }
-    NodeRef callee = pop();
-    PycHandle<ASTCall> call(
-        new ASTCall(callee, std::vector<NodeRef>(positional.begin(), positional.end()),
-            std::vector<ASTCall::Keyword>(keywords.begin(), keywords.end())));
+
+    PycHandle<ASTCall> call(new ASTCall(callee, std::vector<NodeRef>(positional.begin(), positional.end()),
+                                        std::vector<ASTCall::Keyword>(keywords.begin(), keywords.end())));
     call->setStarArg(starArg);
     call->setDoubleStarArg(doubleStarArg);
     push(call);
@@ -808,9 +2214,14 @@ void Machine::handlePopTop()
         return;
     }
     int kind = nodeKind(value);
-    if (!value || kind == ASTNode::NODE_BINARY || kind == ASTNode::NODE_NAME
-        || (kind == ASTNode::NODE_COMPARE
-            && value.cast<ASTCompare>()->op == ASTCompare::CMP_EXCEPTION))
+    // The stream left by print >>f, x, and leftovers of exception matching
+    // are not statements; every other value is an expression statement.
+    if (!value || kind == ASTNode::NODE_LOCALS
+        || (kind == ASTNode::NODE_COMPARE && value.cast<ASTCompare>()->op == ASTCompare::CMP_EXCEPTION)
+        || (m_index > 0 && at(m_index - 1).opcode == PRINT_ITEM_TO))
+        return;
+    if (m_file.compareVersion(2, 5) < 0
+        && (kind == ASTNode::NODE_BINARY || kind == ASTNode::NODE_NAME))
         return;
     append(value);
     auto loop = m_curBlock.cast<ASTIterBlock>();
@@ -824,7 +2235,6 @@ void Machine::handlePopTop()
 
 void Machine::handleStore(int opcode, int operand)
 {
-    NodeRef target;
     bool plainName = false;
     bool allowImport = false;
     PycHandle<PycObject> name;
@@ -835,8 +2245,7 @@ void Machine::handleStore(int opcode, int operand)
         allowImport = true;
         break;
     case STORE_FAST:
-        name = m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(operand)
-                                               : m_code->varName(operand);
+        name = m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(operand) : m_code->varName(operand);
         plainName = true;
         // A from-import inside a function stores into fast locals.
         allowImport = true;
@@ -844,15 +2253,20 @@ void Machine::handleStore(int opcode, int operand)
     case STORE_GLOBAL:
         name = m_code->nameEntry(operand);
         m_code->noteGlobalName(name);
+        plainName = true;
+        allowImport = true;
         break;
     case STORE_DEREF:
         name = m_code->cellName(operand);
+        plainName = true;
+        allowImport = true;
         break;
     default:
         break;
     }
 
     if (!m_unpackCounts.empty()) {
+        NodeRef target;
         if (opcode == STORE_ATTR) {
             NodeRef object = pop();
             target = new ASTBinary(object, nameNode(operand), ASTBinary::BIN_ATTR);
@@ -878,7 +2292,13 @@ void Machine::handleStore(int opcode, int operand)
             NodeRef finished = pop();
             if (m_unpackCounts.empty()) {
                 NodeRef value = pop();
+                bool chainHead = m_unpackAfterDup;
+                m_unpackAfterDup = false;
                 finishStore(value, finished, false, false);
+                if (chainHead && !m_curBlock->statements.empty()) {
+                    m_chain = m_curBlock->statements.back().cast<ASTStore>();
+                    m_chainDepth = m_stack.size();
+                }
                 break;
             }
             auto outer = m_stack.peek().cast<ASTTuple>();
@@ -897,8 +2317,7 @@ void Machine::handleStore(int opcode, int operand)
     case STORE_ATTR: {
         NodeRef object = pop();
         NodeRef value = pop();
-        finishStore(
-            value, new ASTBinary(object, nameNode(operand), ASTBinary::BIN_ATTR), false, false);
+        finishStore(value, new ASTBinary(object, nameNode(operand), ASTBinary::BIN_ATTR), false, false);
         return;
     }
     case STORE_SUBSCR: {
@@ -930,298 +2349,40 @@ void Machine::finishStore(NodeRef value, NodeRef target, bool plainName, bool al
     }
     if (allowImport) {
         if (auto import = m_stack.peek().cast<ASTImport>()) {
-            import->addStore(new ASTStore(value, target));
-            return;
+            if (nodeKind(value) == ASTNode::NODE_NAME) {
+                import->addStore(new ASTStore(value, target));
+                return;
+            }
         }
     }
-    if (plainName) {
-        auto with = m_curBlock.cast<ASTWithBlock>();
-        if (with && with->initState() == 0) {
-            with->setContextExpr(value);
-            with->setAsTarget(target);
-            return;
-        }
+    auto with = m_curBlock.cast<ASTWithBlock>();
+    if (with && with->initState() == 0) {
+        with->setContextExpr(value);
+        with->setAsTarget(target);
+        return;
     }
-    append(new ASTStore(value, target));
+    (void)plainName;
+    appendStore(value, target);
 }
 
-void Machine::handleConditionalJump(int opcode, int operand)
+void Machine::appendStore(NodeRef value, NodeRef target)
 {
-    NodeRef condition = m_stack.peek();
-    int popped = 0;
-    if (opcode == POP_JUMP_IF_FALSE || opcode == POP_JUMP_IF_TRUE) {
-        m_stack.pop();
-        popped = 2;
+    // a = b = value: DUP_TOP keeps the value for the next target.
+    bool afterDup = m_index > 0 && at(m_index - 1).opcode == DUP_TOP;
+    if (m_chain && m_chain->value == value && (afterDup || m_stack.size() == m_chainDepth)
+        && !m_curBlock->statements.empty() && m_curBlock->statements.back() == m_chain) {
+        m_chain->moreTargets.push_back(target);
+        m_chainDepth = m_stack.size();
+        return;
     }
-    saveStack();
-    if (opcode == JUMP_IF_FALSE_OR_POP || opcode == JUMP_IF_TRUE_OR_POP) {
-        m_stack.pop();
-        popped = 1;
-    }
-    bool negated
-        = opcode == JUMP_IF_TRUE || opcode == JUMP_IF_TRUE_OR_POP || opcode == POP_JUMP_IF_TRUE;
-    int end = operand;
-    if (opcode == JUMP_IF_FALSE || opcode == JUMP_IF_TRUE)
-        end += m_pos;
-
-    BlockRef block;
-    auto compare = condition.cast<ASTCompare>();
-    int type = blockTypeOf(m_curBlock);
-    if (compare && compare->kind == ASTNode::NODE_COMPARE
-        && compare->op == ASTCompare::CMP_EXCEPTION) {
-        auto handler = m_curBlock.cast<ASTCondBlock>();
-        if (type == ASTBlock::BLK_EXCEPT && handler && !handler->condition) {
-            removeBlock();
-            dropStack();
-        }
-        block = new ASTCondBlock(ASTBlock::BLK_EXCEPT, end, compare->right, false);
-    } else if (type == ASTBlock::BLK_ELSE && m_curBlock->empty()) {
-        removeBlock();
-        restoreStack();
-        block = new ASTCondBlock(ASTBlock::BLK_ELIF, end, condition, negated);
-    } else if (type == ASTBlock::BLK_WHILE && m_curBlock->empty() && m_curBlock->initState() == 0) {
-        removeBlock();
-        dropStack();
-        block = new ASTCondBlock(ASTBlock::BLK_WHILE, end, condition, negated);
-    } else if ((type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
-                   || type == ASTBlock::BLK_WHILE)
-        && m_curBlock->empty() && m_curBlock->endOffset <= end) {
-        auto old = m_curBlock.cast<ASTCondBlock>();
-        removeBlock();
-        if (type == ASTBlock::BLK_WHILE) {
-            dropStack();
-        } else if (m_history.size() >= 2) {
-            m_history.erase(m_history.end() - 2);
-        } else {
-            broken(nullptr);
-        }
-        int op = (old->endOffset == end || (old->endOffset == m_startPos && !old->negated))
-            ? ASTBinary::BIN_LOG_AND
-            : ASTBinary::BIN_LOG_OR;
-        block = new ASTCondBlock(type, end, new ASTBinary(old->condition, condition, op), negated);
+    PycHandle<ASTStore> store(new ASTStore(value, target));
+    append(store);
+    if (afterDup) {
+        m_chain = store;
+        m_chainDepth = m_stack.size();
     } else {
-        block = new ASTCondBlock(ASTBlock::BLK_IF, end, condition, negated);
+        m_chain = PycHandle<ASTStore>();
     }
-    if (popped)
-        block->setInitState(popped);
-    openBlock(block);
-}
-
-void Machine::handleJumpAbsolute(int operand)
-{
-    int target = operand;
-    if (target < m_pos) {
-        auto loop = m_curBlock.cast<ASTIterBlock>();
-        if (loop && loop->blockType == ASTBlock::BLK_FOR && loop->inComprehension) {
-            if (auto comprehension = m_stack.peek().cast<ASTComprehension>())
-                comprehension->addGenerator(loop);
-            removeBlock();
-            return;
-        }
-        if (blockTypeOf(m_curBlock) == ASTBlock::BLK_ELSE) {
-            restoreStack();
-            closeBlock();
-            auto container = m_curBlock.cast<ASTContainerBlock>();
-            if (container && container->finallyOffset == 0)
-                closeBlock();
-            return;
-        }
-        append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
-        return;
-    }
-    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
-        if (container->exceptOffset && m_pos < container->exceptOffset) {
-            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, 0, nullNode, false));
-            handler->markInitialised();
-            openBlock(handler);
-        }
-        return;
-    }
-    jumpWalk(JUMP_ABSOLUTE, operand, target);
-}
-
-void Machine::handleJumpForward(int operand)
-{
-    int target = m_pos + operand;
-    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
-        if (container->exceptOffset) {
-            saveStack();
-            container->endOffset = target;
-            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, target, nullNode, false));
-            handler->markInitialised();
-            openBlock(handler);
-        }
-        return;
-    }
-    int type = blockTypeOf(m_curBlock);
-    if ((type == ASTBlock::BLK_WHILE && m_curBlock->initState() == 0)
-        || (type == ASTBlock::BLK_IF && m_curBlock->empty())) {
-        push(new ASTObject(new PycInt(1)));
-        return;
-    }
-    jumpWalk(JUMP_FORWARD, operand, target);
-    if (blockTypeOf(m_curBlock) == ASTBlock::BLK_EXCEPT)
-        m_curBlock->endOffset = target;
-}
-
-void Machine::jumpWalk(int opcode, int operand, int target)
-{
-    restoreStack();
-    bool stillToSave = true;
-    for (;;) {
-        BlockRef block = m_curBlock;
-        if (block->blockType == ASTBlock::BLK_MAIN) {
-            broken(nullptr);
-            return;
-        }
-        closeBlock();
-        switch (block->blockType) {
-        case ASTBlock::BLK_IF:
-        case ASTBlock::BLK_ELIF: {
-            if (opcode == JUMP_FORWARD && operand == 0)
-                return;
-            if (stillToSave)
-                saveStack();
-            int end = opcode == JUMP_FORWARD ? target : m_curBlock->endOffset;
-            openBlock(new ASTBlock(ASTBlock::BLK_ELSE, end, block->initState() == 2 ? 2 : 0));
-            return;
-        }
-        case ASTBlock::BLK_EXCEPT: {
-            if (opcode == JUMP_FORWARD && operand == 0)
-                return;
-            if (stillToSave)
-                saveStack();
-            int end = opcode == JUMP_FORWARD ? target : m_curBlock->endOffset;
-            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, end, nullNode, false));
-            handler->markInitialised();
-            openBlock(handler);
-            return;
-        }
-        case ASTBlock::BLK_ELSE:
-            if (!stillToSave)
-                restoreStack();
-            stillToSave = false;
-            if (m_curBlock->blockType == ASTBlock::BLK_MAIN)
-                return;
-            continue;
-        case ASTBlock::BLK_TRY: {
-            if (opcode != JUMP_FORWARD)
-                return;
-            if (block->endOffset < target) {
-                if (!m_history.empty())
-                    m_stack = m_history.back();
-                pop();
-            }
-            if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
-                if (container->exceptOffset) {
-                    if (stillToSave)
-                        saveStack();
-                    BlockRef handler(
-                        new ASTCondBlock(ASTBlock::BLK_EXCEPT, target, nullNode, false));
-                    handler->markInitialised();
-                    openBlock(handler);
-                }
-            } else {
-                broken("Something TERRIBLE happened!!\n");
-            }
-            return;
-        }
-        default:
-            return;
-        }
-    }
-}
-
-void Machine::handlePopBlock()
-{
-    int type = blockTypeOf(m_curBlock);
-    if (type == ASTBlock::BLK_CONTAINER || type == ASTBlock::BLK_FINALLY
-        || type == ASTBlock::BLK_WITH)
-        return;
-    if (!m_curBlock->statements.empty()
-        && nodeKind(m_curBlock->statements.back()) == ASTNode::NODE_KEYWORD)
-        m_curBlock->dropLastStatement();
-    if (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF || type == ASTBlock::BLK_ELSE
-        || type == ASTBlock::BLK_TRY || type == ASTBlock::BLK_EXCEPT
-        || type == ASTBlock::BLK_FINALLY)
-        restoreStack();
-
-    BlockRef block = removeBlock();
-    if (!block)
-        return;
-    if (!(block->blockType == ASTBlock::BLK_ELSE && block->empty()))
-        append(block);
-
-    if (block->blockType == ASTBlock::BLK_FOR && block->endOffset > m_pos) {
-        saveStack();
-        openBlock(new ASTBlock(ASTBlock::BLK_ELSE, block->endOffset, 0));
-    }
-
-    if (blockTypeOf(m_curBlock) == ASTBlock::BLK_TRY && block->blockType != ASTBlock::BLK_FOR
-        && block->blockType != ASTBlock::BLK_WHILE) {
-        restoreStack();
-        BlockRef tryBlock = removeBlock();
-        if (tryBlock)
-            append(tryBlock);
-        block = tryBlock;
-    }
-
-    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
-        int closedType = blockTypeOf(block);
-        if (closedType == ASTBlock::BLK_ELSE && container->finallyOffset == 0) {
-            closeBlock();
-        } else if ((closedType == ASTBlock::BLK_ELSE && container->finallyOffset)
-            || (closedType == ASTBlock::BLK_TRY && container->exceptOffset == 0)) {
-            saveStack();
-            openBlock(new ASTBlock(ASTBlock::BLK_FINALLY, 0, 1));
-        }
-    }
-
-    if (blockTypeOf(m_curBlock) == ASTBlock::BLK_FOR && m_curBlock->endOffset == m_pos)
-        closeBlock();
-}
-
-void Machine::handleEndFinally()
-{
-    bool finallyClosed = false;
-    int type = blockTypeOf(m_curBlock);
-    if (type == ASTBlock::BLK_FINALLY) {
-        restoreStack();
-        closeBlock();
-        finallyClosed = true;
-    } else if (type == ASTBlock::BLK_EXCEPT) {
-        BlockRef handler = removeBlock();
-        if (handler && !handler->empty())
-            append(handler);
-        auto container = m_curBlock.cast<ASTContainerBlock>();
-        bool atEnd = m_curBlock->endOffset == m_pos && !(container && container->finallyOffset);
-        if (!atEnd && handler) {
-            BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, handler->endOffset, 0));
-            elseBlock->markInitialised();
-            openBlock(elseBlock);
-        } else {
-            restoreStack();
-        }
-    }
-    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
-        if (container->finallyOffset == 0 || finallyClosed)
-            closeBlock();
-    }
-}
-
-void Machine::handleForIter(NodeRef iterable, bool)
-{
-    BlockRef top = m_curBlock;
-    bool comprehension = true;
-    int end = top->endOffset;
-    if (top->blockType == ASTBlock::BLK_WHILE) {
-        removeBlock();
-        comprehension = false;
-    }
-    PycHandle<ASTIterBlock> loop(new ASTIterBlock(ASTBlock::BLK_FOR, end, iterable));
-    loop->inComprehension = comprehension;
-    openBlock(loop);
-    push(nullNode);
 }
 
 } // namespace
@@ -1236,59 +2397,127 @@ PycHandle<ASTNodeList> buildAst(PycHandle<PycCode> code, PycCodeFile& file)
     return machine.run();
 }
 
+NodeRef tupleParameter(PycHandle<PycCode> code, PycCodeFile& file, int index)
+{
+    if (!code)
+        return nullNode;
+    Machine machine(code, file);
+    return machine.readTupleParameter(index);
+}
+
+namespace {
+
+bool isStringConstant(const PycHandle<PycObject>& object)
+{
+    int type = objectType(object);
+    return type == 's' || type == 't' || type == 'u' || type == 'R';
+}
+
+void writeGlobals(const PycHandle<PycCode>& code)
+{
+    if (code->globalNames.empty())
+        return;
+    writeIndent(indentLevel + 1);
+    std::FILE* out = outputStream();
+    std::fputs("global ", out);
+    for (size_t i = 0; i < code->globalNames.size(); ++i) {
+        if (i > 0)
+            std::fputs(", ", out);
+        auto name = code->globalNames[i].cast<PycString>();
+        std::fputs(name ? name->text() : "", out);
+    }
+    std::fputs("\n", out);
+}
+
+} // namespace
+
 void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
 {
+    if (!code) {
+        treeComplete = false;
+        return;
+    }
     // A def header is consumed by the body that follows it and by nothing
     // else: state of one code object never carries over to the next.
-    bool defBody = defHeaderPending;
+    const bool defBody = defHeaderPending;
     defHeaderPending = false;
-    bool outerComplete = treeComplete;
+    const bool outerComplete = treeComplete;
+    const bool lambdaBody = inLambdaBody;
 
     PycHandle<ASTNodeList> tree = buildAst(code, file);
-    bool built = treeComplete;
+    const bool built = treeComplete;
+    auto& statements = tree->statements;
 
-    if (built && !tree->statements.empty()) {
-        auto first = tree->statements.front().cast<ASTStore>();
+    if (built && !statements.empty()) {
+        auto first = statements.front().cast<ASTStore>();
         if (first) {
             auto source = first->value.cast<ASTName>();
             auto destination = first->target.cast<ASTName>();
             if (source && destination && source->name && destination->name
-                && source->name->equalsText("__name__")
-                && destination->name->equalsText("__module__"))
+                && source->name->equalsText("__name__") && destination->name->equalsText("__module__"))
                 tree->dropFirstStatement();
         }
     }
-    if (built && !tree->statements.empty()) {
-        auto last = tree->statements.back().cast<ASTReturn>();
+    if (built && !statements.empty()) {
+        auto last = statements.back().cast<ASTReturn>();
         if (last && last->returnKind == ASTReturn::RETURN
             && (!last->value || nodeKind(last->value) == ASTNode::NODE_LOCALS))
             tree->dropLastStatement();
     }
-    if (tree->statements.empty())
-        tree->statements.push_back(new ASTNode(ASTNode::NODE_PASS));
+    // The unpacking of tuple parameters is written in the def header.
+    while (!statements.empty()) {
+        auto store = statements.front().cast<ASTStore>();
+        auto source = store ? store->value.cast<ASTName>() : PycHandle<ASTName>();
+        if (!source || !source->name || source->name->data.compare(0, 1, ".") != 0
+            || nodeKind(store->target) != ASTNode::NODE_TUPLE)
+            break;
+        tree->dropFirstStatement();
+    }
+    // A module or class docstring is the store of a string to __doc__ as
+    // the first statement.
+    if (!defBody && !lambdaBody && !statements.empty()) {
+        auto first = statements.front().cast<ASTStore>();
+        auto target = first ? first->target.cast<ASTName>() : PycHandle<ASTName>();
+        auto value = first ? first->value.cast<ASTObject>() : PycHandle<ASTObject>();
+        if (target && target->name && target->name->equalsText("__doc__") && value
+            && isStringConstant(value->object) && first->moreTargets.empty())
+            first->docstring = true;
+    }
+    // A function's docstring is its first constant.
+    PycHandle<ASTStore> functionDoc;
+    if (defBody && code->constantCount() > 0 && isStringConstant(code->constant(0))) {
+        functionDoc = new ASTStore(new ASTObject(code->constant(0)),
+                                   new ASTName(new PycString("__doc__", 't')));
+        functionDoc->docstring = true;
+    }
+    if (statements.empty() && !functionDoc)
+        statements.push_back(new ASTNode(ASTNode::NODE_PASS));
 
     printLineOpen = false;
-    if (!code->globalNames.empty()) {
-        writeIndent(indentLevel + 1);
-        std::FILE* out = outputStream();
-        std::fputs("global ", out);
-        for (size_t i = 0; i < code->globalNames.size(); ++i) {
-            if (i > 0)
-                std::fputs(", ", out);
-            auto name = code->globalNames[i].cast<PycString>();
-            std::fputs(name ? name->text() : "", out);
-        }
-        std::fputs("\n", out);
-    }
-    (void)defBody;
-
     treeComplete = true;
-    printNode(tree, file);
-    bool complete = built && treeComplete;
-    if (!complete && !inLambdaBody) {
+    if (functionDoc || !code->globalNames.empty()) {
+        // The docstring comes first, then the global declaration.
+        PycHandle<ASTStore> docstring = functionDoc;
+        if (!docstring && !statements.empty()) {
+            auto first = statements.front().cast<ASTStore>();
+            if (first && first->docstring)
+                docstring = first;
+        }
+        if (docstring) {
+            PycHandle<ASTNodeList> head(new ASTNodeList({ docstring }));
+            printNode(head, file);
+            if (docstring != functionDoc)
+                tree->dropFirstStatement();
+        }
+        writeGlobals(code);
+    }
+    if (!statements.empty())
+        printNode(tree, file);
+    const bool complete = built && treeComplete;
+    if (!complete && !lambdaBody) {
         writeIndent(indentLevel + 1);
         std::fputs("# WARNING: Codeloom incomplete\n", outputStream());
     }
     // An incomplete lambda makes the statement around it incomplete.
-    treeComplete = outerComplete && (complete || !inLambdaBody);
+    treeComplete = outerComplete && (complete || !lambdaBody);
 }

@@ -1,6 +1,7 @@
 #ifndef ASTBUILDER_H
 #define ASTBUILDER_H
 
+#include "ASTNode.h"
 #include "ASTNodeList.h"
 #include "PycCode.h"
 
@@ -17,5 +18,9 @@ PycHandle<ASTNodeList> buildAst(PycHandle<PycCode> code, PycCodeFile& file);
 // "# WARNING: Codeloom incomplete". The printer calls it again for every
 // nested function, lambda and class body.
 void decompileCode(PycHandle<PycCode> code, PycCodeFile& file);
+
+// The target list of a tuple parameter (def f(a, (b, c))) whose hidden name
+// is the variable at index; nullNode when the code does not unpack it.
+NodeRef tupleParameter(PycHandle<PycCode> code, PycCodeFile& file, int index);
 
 #endif

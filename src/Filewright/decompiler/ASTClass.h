@@ -3,6 +3,8 @@
 
 #include "ASTNode.h"
 
+#include <vector>
+
 // A class made at run time: the call that runs its body, its bases (a tuple
 // node) and its name.
 class ASTClass : public ASTNode {
@@ -18,6 +20,8 @@ public:
     NodeRef body;
     NodeRef bases;
     NodeRef name;
+    // Decorators, the outermost first.
+    std::vector<NodeRef> decorators;
 };
 
 #endif

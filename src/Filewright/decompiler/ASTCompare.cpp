@@ -2,6 +2,11 @@
 
 const char* ASTCompare::operatorText() const
 {
+    return textOf(op);
+}
+
+const char* ASTCompare::textOf(int op)
+{
     static const char* const texts[CMP_OP_COUNT] = {
         " < ",
         " <= ",

@@ -29,6 +29,8 @@ public:
     }
 
     const char* operatorText() const override;
+    // The text of a compare code.
+    static const char* textOf(int op);
 };
 
 #endif

@@ -5,13 +5,17 @@
 
 #include <vector>
 
-// A list comprehension: the result expression and its for clauses, the
-// outermost first.
+// A comprehension: the result expression and its for clauses, the outermost
+// first. List comprehensions of 2.x are written inline; generator
+// expressions, set and dict comprehensions run in code objects of their own.
 class ASTComprehension : public ASTNode {
 public:
-    explicit ASTComprehension(NodeRef result)
+    enum Form { LIST = 0, GENERATOR, SET, DICT };
+
+    explicit ASTComprehension(NodeRef result, int form = LIST)
         : ASTNode(NODE_COMPREHENSION)
         , result(std::move(result))
+        , form(form)
     {
     }
 
@@ -21,6 +25,9 @@ public:
     }
 
     NodeRef result;
+    // The key of a dict comprehension.
+    NodeRef key;
+    int form;
     std::vector<PycHandle<ASTIterBlock>> generators;
 };
 

@@ -16,6 +16,8 @@ public:
 
     NodeRef condition;
     bool negated;
+    // The name an except clause binds the exception to (nullNode for none).
+    NodeRef exceptTarget;
 };
 
 #endif

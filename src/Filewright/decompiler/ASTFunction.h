@@ -3,6 +3,7 @@
 
 #include "ASTNode.h"
 
+#include <utility>
 #include <vector>
 
 // A function made at run time: its code (an ASTObject holding the code
@@ -18,6 +19,10 @@ public:
 
     NodeRef code;
     std::vector<NodeRef> defaults;
+    // Keyword-only defaults of 3.x functions: (name constant, value).
+    std::vector<std::pair<NodeRef, NodeRef>> kwDefaults;
+    // Decorators, the outermost first.
+    std::vector<NodeRef> decorators;
 };
 
 #endif

@@ -21,6 +21,8 @@ public:
     NodeRef iterable;
     NodeRef target;
     bool inComprehension = false;
+    // The filter of a comprehension's for clause (nullNode for none).
+    NodeRef condition;
 };
 
 #endif

@@ -40,6 +40,12 @@ public:
         NODE_COMPREHENSION = 25,
         NODE_PASS = 26,
         NODE_LOCALS = 27,
+        NODE_TERNARY = 28,
+        NODE_CHAIN_COMPARE = 29,
+        NODE_ASSERT = 30,
+        NODE_SET = 31,
+        NODE_GLOBAL_MARKER = 32,
+        NODE_BUILD_CLASS_MARKER = 33,
     };
 
     explicit ASTNode(int kind)

@@ -3,6 +3,8 @@
 
 #include "ASTNode.h"
 
+#include <vector>
+
 // An assignment of a value to a target; also how definitions (a function or
 // class stored under its name) and imports (a module stored under its name)
 // come out of the stack machine.
@@ -20,6 +22,8 @@ public:
     // The first statement of a module or class body that stores its
     // docstring; it prints as the bare string.
     bool docstring = false;
+    // Further targets of a chained assignment (a = b = value), in order.
+    std::vector<NodeRef> moreTargets;
 };
 
 #endif

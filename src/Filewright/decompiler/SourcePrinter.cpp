@@ -1,6 +1,10 @@
 #include "SourcePrinter.h"
 
+#include "ASTAssert.h"
 #include "ASTBinary.h"
+#include "ASTChainCompare.h"
+#include "ASTSet.h"
+#include "ASTTernary.h"
 #include "ASTBuilder.h"
 #include "ASTCall.h"
 #include "ASTClass.h"
@@ -182,7 +186,12 @@ int expressionLevel(const NodeRef& node)
     case ASTNode::NODE_UNARY:
         return node.cast<ASTUnary>()->op == ASTUnary::UN_NOT ? LV_NOT : LV_UNARY;
     case ASTNode::NODE_FUNCTION:
+    case ASTNode::NODE_RETURN: // a yield expression
         return LV_LAMBDA;
+    case ASTNode::NODE_TERNARY:
+        return LV_TERNARY;
+    case ASTNode::NODE_CHAIN_COMPARE:
+        return LV_COMPARE;
     case ASTNode::NODE_SUBSCR:
     case ASTNode::NODE_CALL:
         return LV_POSTFIX;
@@ -203,6 +212,18 @@ bool isIntegerConstant(const NodeRef& node)
         return false;
     int type = objectType(object->object);
     return type == 'i' || type == 'l' || type == 'I';
+}
+
+// Writes an expression in parentheses when it binds less tightly than a
+// grammar position allows.
+void printBareOperand(const NodeRef& node, PycCodeFile& file, int minimumLevel)
+{
+    bool parens = expressionLevel(node) < minimumLevel;
+    if (parens)
+        outChar('(');
+    printNode(node, file);
+    if (parens)
+        outChar(')');
 }
 
 // Writes a postfix operand (the callee of a call, the container of a
@@ -495,7 +516,8 @@ int comparePrecedence(NodeRef parent, NodeRef child, bool rightSide)
         // a < b < c is a chain; (a < b) < c is not.
         return 1;
     case LV_POWER:
-        // ** groups from the right.
+    case LV_TERNARY:
+        // ** and conditional expressions group from the right.
         return rightSide ? -1 : 1;
     case LV_UNARY:
     case LV_NOT:
@@ -539,8 +561,8 @@ namespace {
 
 // Parameters of a function: the argument names with their defaults (which
 // belong to the last arguments), then *args and **kwargs.
-void printParameters(
-    const PycHandle<PycCode>& code, const std::vector<NodeRef>& defaults, PycCodeFile& file)
+void printParameters(const PycHandle<PycCode>& code, const std::vector<NodeRef>& defaults,
+    const std::vector<std::pair<NodeRef, NodeRef>>& keywordDefaults, PycCodeFile& file)
 {
     int argCount = code->argCount;
     int firstDefault = argCount - int(defaults.size());
@@ -552,7 +574,12 @@ void printParameters(
     };
     for (int i = 0; i < argCount; ++i) {
         separate();
-        out(nameText(code->varName(i)));
+        const char* name = nameText(code->varName(i));
+        NodeRef unpacked = name[0] == '.' ? tupleParameter(code, file, i) : nullNode;
+        if (unpacked)
+            printNode(unpacked, file);
+        else
+            out(name);
         if (i >= firstDefault && i - firstDefault < int(defaults.size())) {
             out(" = ");
             printNode(defaults[size_t(i - firstDefault)], file);
@@ -563,6 +590,21 @@ void printParameters(
         separate();
         out("*");
         out(nameText(code->varName(extra)));
+    } else if (code->kwOnlyArgCount > 0) {
+        separate();
+        out("*");
+    }
+    for (int i = argCount; i < extra; ++i) {
+        separate();
+        const char* name = nameText(code->varName(i));
+        out(name);
+        for (const auto& keyword : keywordDefaults) {
+            auto key = keyword.first.cast<ASTObject>();
+            if (key && std::strcmp(nameText(key->object), name) == 0) {
+                out(" = ");
+                printNode(keyword.second, file);
+            }
+        }
     }
     if (code->flags & PycCode::CO_VARKEYWORDS) {
         separate();
@@ -591,6 +633,12 @@ void printFunctionStore(
     bool lambda = code->nameString() && code->nameString()->equalsText("<lambda>");
     out("\n");
     writeIndent(indentLevel);
+    for (const NodeRef& decorator : function->decorators) {
+        out("@");
+        printNode(decorator, file);
+        out("\n");
+        writeIndent(indentLevel);
+    }
     if (lambda) {
         printNode(target, file);
         out(" = lambda ");
@@ -599,7 +647,7 @@ void printFunctionStore(
         printNode(target, file);
         out("(");
     }
-    printParameters(code, function->defaults, file);
+    printParameters(code, function->defaults, function->kwDefaults, file);
     if (lambda) {
         out(": ");
         printLambdaBody(function->code, file);
@@ -614,6 +662,12 @@ void printClassStore(const PycHandle<ASTClass>& classNode, const NodeRef& target
 {
     out("\n");
     writeIndent(indentLevel);
+    for (const NodeRef& decorator : classNode->decorators) {
+        out("@");
+        printNode(decorator, file);
+        out("\n");
+        writeIndent(indentLevel);
+    }
     out("class ");
     printNode(target, file);
     auto bases = classNode->bases.cast<ASTTuple>();
@@ -735,6 +789,10 @@ void printStore(const PycHandle<ASTStore>& store, PycCodeFile& file)
         }
     }
     printNode(target, file);
+    for (const NodeRef& more : store->moreTargets) {
+        out(" = ");
+        printNode(more, file);
+    }
     out(" = ");
     printNode(value, file);
 }
@@ -832,7 +890,10 @@ void printBlock(const PycHandle<ASTBlock>& block, PycCodeFile& file)
     case ASTBlock::BLK_ELIF:
     case ASTBlock::BLK_WHILE: {
         auto cond = block.cast<ASTCondBlock>();
-        if (cond) {
+        if (cond && block->blockType == ASTBlock::BLK_WHILE && !cond->condition) {
+            // A loop whose test the compiler left out: while 1.
+            out(" 1");
+        } else if (cond) {
             if (cond->negated) {
                 // not binds less tightly than everything but and, or, lambda.
                 out(" not ");
@@ -864,6 +925,10 @@ void printBlock(const PycHandle<ASTBlock>& block, PycCodeFile& file)
         if (handler && handler->condition) {
             out(" ");
             printNode(handler->condition, file);
+            if (handler->exceptTarget) {
+                out(file.majorVersion >= 3 ? " as " : ", ");
+                printNode(handler->exceptTarget, file);
+            }
         }
         break;
     }
@@ -1016,7 +1081,7 @@ void printNode(NodeRef node, PycCodeFile& file)
             return;
         }
         out("lambda ");
-        printParameters(code, function->defaults, file);
+        printParameters(code, function->defaults, function->kwDefaults, file);
         out(": ");
         printLambdaBody(function->code, file);
         break;
@@ -1157,15 +1222,66 @@ void printNode(NodeRef node, PycCodeFile& file)
         break;
     case ASTNode::NODE_COMPREHENSION: {
         auto comprehension = node.cast<ASTComprehension>();
-        out("[ ");
+        static const char* const opening[] = { "[ ", "(", "{", "{" };
+        static const char* const closing[] = { " ]", ")", "}", "}" };
+        int form = comprehension->form >= 0 && comprehension->form < 4 ? comprehension->form : 0;
+        out(opening[form]);
+        if (form == ASTComprehension::DICT) {
+            printNode(comprehension->key, file);
+            out(": ");
+        }
         printNode(comprehension->result, file);
         for (const auto& generator : comprehension->generators) {
             out(" for ");
             printNode(generator->target, file);
             out(" in ");
-            printNode(generator->iterable, file);
+            // The iterable and the filters are or-tests in the grammar.
+            printBareOperand(generator->iterable, file, LV_OR);
+            if (generator->condition) {
+                out(" if ");
+                printBareOperand(generator->condition, file, LV_OR);
+            }
         }
-        out(" ]");
+        out(closing[form]);
+        break;
+    }
+    case ASTNode::NODE_TERNARY: {
+        auto ternary = node.cast<ASTTernary>();
+        printOperand(node, ternary->value, file, false);
+        out(" if ");
+        printOperand(node, ternary->condition, file, false);
+        out(" else ");
+        printOperand(node, ternary->otherwise, file, true);
+        break;
+    }
+    case ASTNode::NODE_CHAIN_COMPARE: {
+        auto chain = node.cast<ASTChainCompare>();
+        for (size_t i = 0; i < chain->operands.size(); ++i) {
+            if (i > 0)
+                out(ASTCompare::textOf(i - 1 < chain->operators.size() ? chain->operators[i - 1] : -1));
+            printOperand(node, chain->operands[i], file, i > 0);
+        }
+        break;
+    }
+    case ASTNode::NODE_ASSERT: {
+        auto assertion = node.cast<ASTAssert>();
+        out("assert ");
+        printNode(assertion->condition, file);
+        if (assertion->message) {
+            out(", ");
+            printNode(assertion->message, file);
+        }
+        break;
+    }
+    case ASTNode::NODE_SET: {
+        auto set = node.cast<ASTSet>();
+        out("{");
+        for (size_t i = 0; i < set->items.size(); ++i) {
+            if (i > 0)
+                out(", ");
+            printNode(set->items[i], file);
+        }
+        out("}");
         break;
     }
     case ASTNode::NODE_PASS:
