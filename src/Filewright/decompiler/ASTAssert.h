@@ -7,7 +7,9 @@
 class ASTAssert : public ASTNode {
 public:
     ASTAssert(NodeRef condition, NodeRef message)
-        : ASTNode(NODE_ASSERT), condition(std::move(condition)), message(std::move(message))
+        : ASTNode(NODE_ASSERT)
+        , condition(std::move(condition))
+        , message(std::move(message))
     {
     }
 

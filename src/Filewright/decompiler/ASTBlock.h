@@ -53,6 +53,9 @@ public:
     std::vector<NodeRef> statements;
     // For a loop: where the loop statement (with its else clause) ends.
     int loopEnd = 0;
+    // For an else block: the statement it belongs to (BLK_IF, BLK_TRY or
+    // BLK_WHILE for a loop); only the else of an if can turn into an elif.
+    int owner = -1;
 
 private:
     int m_initState;

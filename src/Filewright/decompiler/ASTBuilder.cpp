@@ -54,7 +54,7 @@ using BlockRef = PycHandle<ASTBlock>;
 // Thrown inside the machine when a stretch of code tried as an expression
 // turns out not to be one; caught where the attempt started, which then
 // falls back to reading the code instruction by instruction.
-struct NotAnExpression {};
+struct NotAnExpression { };
 
 struct Instruction {
     int offset;
@@ -265,10 +265,10 @@ bool isExpressionOpcode(int opcode)
 // Where a for loop, while loop or comprehension goes back to and where its
 // body ends.
 struct LoopInfo {
-    int start = -1;     // offset the back edge jumps to
-    int backEdge = -1;  // offset of the back edge (JUMP_ABSOLUTE start)
-    int popBlock = -1;  // offset of the loop's POP_BLOCK
-    int end = -1;       // where the loop statement with its else clause ends
+    int start = -1; // offset the back edge jumps to
+    int backEdge = -1; // offset of the back edge (JUMP_ABSOLUTE start)
+    int popBlock = -1; // offset of the loop's POP_BLOCK
+    int end = -1; // where the loop statement with its else clause ends
 };
 
 // One run of the stack machine over one code object.
@@ -336,8 +336,8 @@ private:
     NodeRef nameNode(int index) { return new ASTName(m_code->nameEntry(index)); }
     NodeRef varNode(int index)
     {
-        return new ASTName(m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(index)
-                                                            : m_code->varName(index));
+        return new ASTName(
+            m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(index) : m_code->varName(index));
     }
     NodeRef cellNode(int index) { return new ASTName(m_code->cellName(index)); }
 
@@ -362,6 +362,12 @@ private:
     void consumeBareExceptHeader();
     NodeRef buildSlice(int kind);
     const LoopInfo* innermostLoop() const { return m_loops.empty() ? nullptr : &m_loops.back(); }
+    // True when an if whose test jumps to elseTarget ends where an else
+    // block ends, so that it is the whole else block (an elif).
+    bool endsElse(int elseTarget, int elseEnd) const;
+    // True when a jump to target arrives where end is (directly, or through
+    // a loop's start for the end of a loop body).
+    bool landsAt(int target, int end) const;
 
     // ---- expressions with jumps
     int valueRegionEnd(int index) const;
@@ -380,7 +386,7 @@ private:
         int lastJump = -1; // index of the condition's last jump
     };
     bool readCondition(int firstJump, NodeRef firstTerm, Condition& result, bool forAssert,
-                       int requiredTarget = -1);
+        int requiredTarget = -1);
     NodeRef parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThrough, bool last);
     std::vector<NodeRef> m_terms;
     std::vector<int> m_jumps;
@@ -412,6 +418,12 @@ private:
     int m_nextIndex = 0;
     bool m_incomplete = false;
     bool m_unpackAfterDup = false;
+    // A DUP_TOP at statement level: the stack depth it left.
+    bool m_dupActive = false;
+    int m_dupDepth = -1;
+    // Where the implicit "return None" that nothing reaches starts (-1
+    // when the code does not end with one).
+    int m_deadReturn = -1;
     // The assignment that a DUP_TOP started (a = b = value) and the stack
     // depth at which its next target is stored.
     PycHandle<ASTStore> m_chain;
@@ -419,10 +431,10 @@ private:
 };
 
 Machine::Machine(PycHandle<PycCode> code, PycCodeFile& file)
-    : m_code(std::move(code)),
-      m_file(file),
-      m_bytes(m_code->codeString()),
-      m_stack(file.majorVersion == 1 ? 20 : m_code->stackSize)
+    : m_code(std::move(code))
+    , m_file(file)
+    , m_bytes(m_code->codeString())
+    , m_stack(file.majorVersion == 1 ? 20 : m_code->stackSize)
 {
     // Decode the whole bytecode once, so that handlers can look ahead.
     m_codeLength = m_bytes ? m_bytes->length() : 0;
@@ -437,6 +449,20 @@ Machine::Machine(PycHandle<PycCode> code, PycCodeFile& file)
         in.next = position;
         m_indexAt[size_t(in.offset)] = int(m_ins.size());
         m_ins.push_back(in);
+    }
+    // "return None" after a statement that always returns or raises: the
+    // compiler only adds it when the last statement is a compound one.
+    int n = count();
+    if (n >= 3 && at(n - 1).opcode == RETURN_VALUE && at(n - 2).opcode == LOAD_CONST
+        && m_code->constant(at(n - 2).operand) == noneObject
+        && (at(n - 3).opcode == RETURN_VALUE || at(n - 3).opcode == RAISE_VARARGS)) {
+        int offset = at(n - 2).offset;
+        bool reached = false;
+        for (const Instruction& in : m_ins)
+            if ((isRelativeJump(in.opcode) || isAbsoluteJump(in.opcode)) && targetOf(in) == offset)
+                reached = true;
+        if (!reached)
+            m_deadReturn = offset;
     }
 }
 
@@ -514,7 +540,7 @@ PycHandle<ASTNodeList> Machine::run()
             saveStack();
             openBlock(new ASTBlock(ASTBlock::BLK_TRY, m_curBlock->endOffset, 1));
         } else if (m_elsePop && opcode != JUMP_FORWARD && opcode != JUMP_ABSOLUTE
-                   && !isConditionalJump(opcode) && opcode != POP_BLOCK) {
+            && !isConditionalJump(opcode) && opcode != POP_BLOCK) {
             closeEndedBlocks();
         }
 
@@ -523,8 +549,10 @@ PycHandle<ASTNodeList> Machine::run()
             && opcode != STORE_SUBSCR && opcode != UNPACK_SEQUENCE && opcode != UNPACK_TUPLE
             && opcode != UNPACK_LIST && opcode != LOAD_NAME && opcode != LOAD_GLOBAL
             && opcode != LOAD_FAST && opcode != LOAD_DEREF && opcode != LOAD_CONST
-            && opcode != LOAD_ATTR && opcode != BINARY_SUBSCR)
+            && opcode != LOAD_ATTR && opcode != BINARY_SUBSCR) {
             m_chain = PycHandle<ASTStore>();
+            m_dupActive = false;
+        }
 
         bool handled = false;
         try {
@@ -544,8 +572,8 @@ PycHandle<ASTNodeList> Machine::run()
         m_pos = offsetOf(m_index);
         m_startPos = m_pos;
         int type = m_curBlock->blockType;
-        m_elsePop = (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELSE
-                     || type == ASTBlock::BLK_ELIF)
+        m_elsePop
+            = (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELSE || type == ASTBlock::BLK_ELIF)
             && m_curBlock->endOffset == m_pos;
     }
 
@@ -681,7 +709,8 @@ void Machine::step(int& index, int limit)
         if (!list || !list->items.empty())
             throw NotAnExpression();
         int endIndex = 0;
-        NodeRef comprehension = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
+        NodeRef comprehension
+            = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
         if (!comprehension || offsetOf(endIndex) > limit)
             throw NotAnExpression();
         pop();
@@ -789,7 +818,8 @@ NodeRef Machine::parseJumpExpression(int index, int end)
         if (!oldStyle && isOrPopJump(before.opcode) && targetIndex - 1 > index) {
             // The compiler turned "x and y" feeding an "or" (or the other way
             // round) into a popping jump past the second test.
-            int op = jump.opcode == POP_JUMP_IF_FALSE ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR;
+            int op
+                = jump.opcode == POP_JUMP_IF_FALSE ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR;
             NodeRef right = evalRange(from, before.offset);
             push(combine(condition, op, right));
             execRange(targetIndex - 1, end);
@@ -873,7 +903,8 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
             NodeRef right = parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last);
             if (!right)
                 continue;
-            return combine(left, exitOnTrue ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND, right);
+            return combine(
+                left, exitOnTrue ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND, right);
         }
         if (target == fallThrough) {
             NodeRef left = parseTerms(i, m, fallThrough, !exitOnTrue, next, false);
@@ -882,14 +913,15 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
             NodeRef right = parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last);
             if (!right)
                 continue;
-            return combine(left, exitOnTrue ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR, right);
+            return combine(
+                left, exitOnTrue ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR, right);
         }
     }
     return nullNode;
 }
 
-bool Machine::readCondition(int firstJump, NodeRef firstTerm, Condition& result, bool forAssert,
-                            int requiredTarget)
+bool Machine::readCondition(
+    int firstJump, NodeRef firstTerm, Condition& result, bool forAssert, int requiredTarget)
 {
     m_terms = { firstTerm };
     m_jumps = { firstJump };
@@ -989,16 +1021,34 @@ bool Machine::tryAssert(const Condition& condition)
             return false;
         test = new ASTUnary(inverse, ASTUnary::UN_NOT);
     }
+    // 2.7 raises AssertionError(message); older versions raise
+    // AssertionError, message.
     NodeRef message;
-    if (raise.operand == 2) {
-        NodeStack saved = m_stack;
-        try {
-            message = evalRange(bodyIndex + 1, raise.offset);
-        } catch (const NotAnExpression&) {
-            m_stack = saved;
-            return false;
+    NodeStack saved = m_stack;
+    try {
+        int base = m_stack.size();
+        execRange(bodyIndex, raise.offset);
+        if (m_stack.size() != base + raise.operand)
+            throw NotAnExpression();
+        if (raise.operand == 2) {
+            message = pop();
+            pop();
+        } else {
+            NodeRef raised = pop();
+            auto call = raised.cast<ASTCall>();
+            if (call) {
+                auto callee = call->callee.cast<ASTName>();
+                if (!callee || !callee->name || !callee->name->equalsText("AssertionError")
+                    || call->positional.size() != 1 || !call->keywords.empty() || call->starArg
+                    || call->doubleStarArg)
+                    throw NotAnExpression();
+                message = call->positional.front();
+            } else if (nodeKind(raised) != ASTNode::NODE_NAME) {
+                throw NotAnExpression();
+            }
         }
-    } else if (raise.offset != at(bodyIndex).next) {
+    } catch (const NotAnExpression&) {
+        m_stack = saved;
         return false;
     }
     append(new ASTAssert(test, message));
@@ -1161,7 +1211,8 @@ NodeRef Machine::readTupleParameter(int varIndex)
 {
     int i = 0;
     try {
-        while (i + 1 < count() && at(i).opcode == LOAD_FAST && at(i + 1).opcode == UNPACK_SEQUENCE) {
+        while (
+            i + 1 < count() && at(i).opcode == LOAD_FAST && at(i + 1).opcode == UNPACK_SEQUENCE) {
             bool wanted = at(i).operand == varIndex;
             int k = i + 1;
             NodeRef target = readStoreTarget(k);
@@ -1322,7 +1373,8 @@ bool Machine::handle(int index)
             fromList = pop();
             if (m_file.compareVersion(2, 5) >= 0) {
                 auto levelNode = pop().cast<ASTObject>();
-                auto levelValue = levelNode ? levelNode->object.cast<PycInt>() : PycHandle<PycInt>();
+                auto levelValue
+                    = levelNode ? levelNode->object.cast<PycInt>() : PycHandle<PycInt>();
                 if (levelValue)
                     level = levelValue->value;
             }
@@ -1337,6 +1389,8 @@ bool Machine::handle(int index)
         break;
     case DUP_TOP:
         push(m_stack.peek());
+        m_dupActive = true;
+        m_dupDepth = m_stack.size();
         break;
     case DUP_TOP_TWO: {
         NodeRef a = pop();
@@ -1389,8 +1443,11 @@ bool Machine::handle(int index)
             broken(nullptr);
             break;
         }
-        if (m_unpackCounts.empty())
-            m_unpackAfterDup = index > 0 && at(index - 1).opcode == DUP_TOP;
+        if (m_unpackCounts.empty()) {
+            m_unpackAfterDup = m_dupActive && m_stack.size() == m_dupDepth;
+            if (m_unpackAfterDup)
+                m_dupActive = false;
+        }
         push(new ASTTuple);
         m_unpackCounts.push_back(operand);
         break;
@@ -1567,13 +1624,13 @@ bool Machine::handle(int index)
         if (value) {
             broken("Something TERRIBLE happened!\n");
         } else if (m_curBlock->blockType == ASTBlock::BLK_WITH
-                   && m_curBlock->endOffset == m_startPos) {
+            && m_curBlock->endOffset == m_startPos) {
             closeBlock();
         } else {
             std::fprintf(stderr,
-                         "Something TERRIBLE happened! No matching with block found for "
-                         "WITH_CLEANUP at %d\n",
-                         m_startPos);
+                "Something TERRIBLE happened! No matching with block found for "
+                "WITH_CLEANUP at %d\n",
+                m_startPos);
             m_incomplete = true;
         }
         break;
@@ -1616,17 +1673,28 @@ void Machine::earlyClose()
     // put after it is dead. Only that jump is skipped; code that follows
     // directly (the compiler may have dropped the jump) is read normally.
     int type = m_curBlock->blockType;
-    if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELSE) || m_history.empty()
-        || m_file.compareVersion(2, 6) < 0)
+    if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELSE && type != ASTBlock::BLK_ELIF)
+        || m_history.empty() || m_file.compareVersion(2, 6) < 0)
         return;
     int next = opcodeAt(m_index + 1);
-    if (next != JUMP_FORWARD && next != JUMP_ABSOLUTE)
+    if ((next == JUMP_FORWARD || next == JUMP_ABSOLUTE)
+        && m_curBlock->endOffset == at(m_index + 1).next && type != ASTBlock::BLK_ELIF) {
+        restoreStack();
+        closeBlock();
+        m_nextIndex = m_index + 2;
         return;
-    if (m_curBlock->endOffset != at(m_index + 1).next)
-        return;
-    restoreStack();
-    closeBlock();
-    m_nextIndex = m_index + 2;
+    }
+    // if a: return x / else: return y as the last statement: the else part
+    // runs up to the dead "return None" the compiler added after it.
+    if (m_deadReturn >= 0 && type != ASTBlock::BLK_ELSE && m_curBlock->endOffset == m_pos
+        && m_blocks.size() == 2 && m_pos < m_deadReturn) {
+        restoreStack();
+        closeBlock();
+        saveStack();
+        BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, m_deadReturn, 2));
+        elseBlock->owner = ASTBlock::BLK_IF;
+        openBlock(elseBlock);
+    }
 }
 
 void Machine::consumeBareExceptHeader()
@@ -1635,6 +1703,29 @@ void Machine::consumeBareExceptHeader()
     int i = m_nextIndex;
     if (opcodeAt(i) == POP_TOP && opcodeAt(i + 1) == POP_TOP && opcodeAt(i + 2) == POP_TOP)
         m_nextIndex = i + 3;
+}
+
+bool Machine::landsAt(int target, int end) const
+{
+    if (target == end)
+        return true;
+    const LoopInfo* loop = innermostLoop();
+    return loop && loop->backEdge == end && target == loop->start;
+}
+
+bool Machine::endsElse(int elseTarget, int elseEnd) const
+{
+    if (landsAt(elseTarget, elseEnd))
+        return true;
+    // The if has an else part of its own: the jump that ends its body
+    // goes where the outer else ends.
+    int index = indexOf(elseTarget);
+    if (index <= 0 || elseTarget > elseEnd)
+        return false;
+    const Instruction& before = at(index - 1);
+    if (before.opcode != JUMP_FORWARD && before.opcode != JUMP_ABSOLUTE)
+        return false;
+    return landsAt(targetOf(before), elseEnd);
 }
 
 void Machine::handleSetupLoop(int index)
@@ -1720,7 +1811,8 @@ void Machine::handleConditionalJump(int index)
             removeBlock();
             dropStack();
         }
-        PycHandle<ASTCondBlock> except(new ASTCondBlock(ASTBlock::BLK_EXCEPT, end, compare->right, false));
+        PycHandle<ASTCondBlock> except(
+            new ASTCondBlock(ASTBlock::BLK_EXCEPT, end, compare->right, false));
         // The handler drops the exception, binds or drops its value, drops
         // the traceback.
         int i = m_nextIndex;
@@ -1744,22 +1836,22 @@ void Machine::handleConditionalJump(int index)
             }
         }
         block = except;
-    } else if (type == ASTBlock::BLK_ELSE && m_curBlock->empty()) {
+    } else if (type == ASTBlock::BLK_ELSE && m_curBlock->empty()
+        && m_curBlock->owner == ASTBlock::BLK_IF && endsElse(end, m_curBlock->endOffset)) {
         removeBlock();
         restoreStack();
         block = new ASTCondBlock(ASTBlock::BLK_ELIF, end, condition, negated);
     } else if (type == ASTBlock::BLK_WHILE && m_curBlock->empty()
-               && (m_curBlock->initState() == 3 || m_curBlock->initState() == 0)
-               && (!loop || loop->popBlock < 0 || end == loop->popBlock || !merged)) {
+        && (m_curBlock->initState() == 3 || m_curBlock->initState() == 0)
+        && (!loop || loop->popBlock < 0 || end == loop->popBlock || !merged)) {
         int loopEnd = m_curBlock->loopEnd;
         removeBlock();
         dropStack();
         block = new ASTCondBlock(ASTBlock::BLK_WHILE, end, condition, negated);
         block->loopEnd = loopEnd;
     } else if (!merged
-               && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
-                   || type == ASTBlock::BLK_WHILE)
-               && m_curBlock->empty() && m_curBlock->endOffset <= end) {
+        && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF || type == ASTBlock::BLK_WHILE)
+        && m_curBlock->empty() && m_curBlock->endOffset <= end) {
         // Older compilers: a second test on an empty block chains the tests.
         auto old = m_curBlock.cast<ASTCondBlock>();
         removeBlock();
@@ -1823,16 +1915,9 @@ void Machine::handleJumpAbsolute(int index)
         append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
         return;
     }
-    if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
-        if (container->exceptOffset && m_pos < container->exceptOffset) {
-            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, 0, nullNode, false));
-            handler->markInitialised();
-            openBlock(handler);
-            consumeBareExceptHeader();
-        }
-        return;
-    }
-    jumpWalk(false, false, target);
+    // A forward JUMP_ABSOLUTE is a JUMP_FORWARD that the compiler pointed
+    // at the target of the jump it led to.
+    handleJumpForwardTo(target, target == m_pos);
 }
 
 void Machine::handleJumpForwardTo(int target, bool toNext)
@@ -1862,9 +1947,10 @@ void Machine::handleJumpForwardTo(int target, bool toNext)
         int nextOpcode = opcodeAt(next);
         auto cond = m_curBlock.cast<ASTCondBlock>();
         auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
-        if ((nextOpcode == JUMP_FORWARD || nextOpcode == JUMP_ABSOLUTE) && targetOf(at(next)) == target
-            && both && both->kind == ASTNode::NODE_BINARY && both->op == ASTBinary::BIN_LOG_AND
-            && !cond->negated && m_curBlock->endOffset == at(next).next) {
+        if ((nextOpcode == JUMP_FORWARD || nextOpcode == JUMP_ABSOLUTE)
+            && targetOf(at(next)) == target && both && both->kind == ASTNode::NODE_BINARY
+            && both->op == ASTBinary::BIN_LOG_AND && !cond->negated
+            && m_curBlock->endOffset == at(next).next) {
             PycHandle<ASTCondBlock> inner(
                 new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
             inner->statements = cond->statements;
@@ -1898,7 +1984,10 @@ void Machine::jumpWalk(bool forward, bool toNext, int target)
             if (stillToSave)
                 saveStack();
             int end = forward ? target : m_curBlock->endOffset;
-            openBlock(new ASTBlock(ASTBlock::BLK_ELSE, end, block->initState() == 2 ? 2 : 0));
+            BlockRef elseBlock(
+                new ASTBlock(ASTBlock::BLK_ELSE, end, block->initState() == 2 ? 2 : 0));
+            elseBlock->owner = ASTBlock::BLK_IF;
+            openBlock(elseBlock);
             return;
         }
         case ASTBlock::BLK_EXCEPT: {
@@ -1920,8 +2009,8 @@ void Machine::jumpWalk(bool forward, bool toNext, int target)
             // The jump ends the enclosing if body too only when that body
             // ends right here.
             int type = m_curBlock->blockType;
-            if (type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF
-                && type != ASTBlock::BLK_ELSE && type != ASTBlock::BLK_EXCEPT)
+            if (type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF && type != ASTBlock::BLK_ELSE
+                && type != ASTBlock::BLK_EXCEPT)
                 return;
             if (m_curBlock->endOffset != m_pos && type != ASTBlock::BLK_EXCEPT)
                 return;
@@ -1939,7 +2028,8 @@ void Machine::jumpWalk(bool forward, bool toNext, int target)
                 if (container->exceptOffset) {
                     if (stillToSave)
                         saveStack();
-                    BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, target, nullNode, false));
+                    BlockRef handler(
+                        new ASTCondBlock(ASTBlock::BLK_EXCEPT, target, nullNode, false));
                     handler->markInitialised();
                     openBlock(handler);
                     consumeBareExceptHeader();
@@ -1980,11 +2070,17 @@ void Machine::handlePopBlock(int index)
         m_loops.pop_back();
         if (loop.end > m_pos) {
             saveStack();
-            openBlock(new ASTBlock(ASTBlock::BLK_ELSE, loop.end, 0));
+            BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, loop.end, 0));
+            elseBlock->owner = ASTBlock::BLK_WHILE;
+            elseBlock->markInitialised();
+            openBlock(elseBlock);
         }
     } else if (block->blockType == ASTBlock::BLK_FOR && block->endOffset > m_pos) {
         saveStack();
-        openBlock(new ASTBlock(ASTBlock::BLK_ELSE, block->endOffset, 0));
+        BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, block->endOffset, 0));
+        elseBlock->owner = ASTBlock::BLK_WHILE;
+        elseBlock->markInitialised();
+        openBlock(elseBlock);
     }
 
     if (m_curBlock->blockType == ASTBlock::BLK_TRY && block->blockType != ASTBlock::BLK_FOR
@@ -2001,7 +2097,7 @@ void Machine::handlePopBlock(int index)
         if (closedType == ASTBlock::BLK_ELSE && container->finallyOffset == 0) {
             closeBlock();
         } else if ((closedType == ASTBlock::BLK_ELSE && container->finallyOffset)
-                   || (closedType == ASTBlock::BLK_TRY && container->exceptOffset == 0)) {
+            || (closedType == ASTBlock::BLK_TRY && container->exceptOffset == 0)) {
             saveStack();
             openBlock(new ASTBlock(ASTBlock::BLK_FINALLY, 0, 1));
         }
@@ -2025,11 +2121,16 @@ void Machine::handleEndFinally()
             append(handler);
         // The handlers jump past the else clause of the try statement.
         auto container = m_curBlock.cast<ASTContainerBlock>();
+        // The try body jumps right past the handlers to its else clause;
+        // the handlers jump past that. A finally part needs the (maybe
+        // empty) else block to know where the handlers end.
         bool hasElse = handler
-            && (handler->endOffset > m_pos || (container && container->finallyOffset));
+            && ((container && container->endOffset == m_pos && handler->endOffset > m_pos)
+                || (container && container->finallyOffset));
         if (hasElse) {
             BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, handler->endOffset, 0));
             elseBlock->markInitialised();
+            elseBlock->owner = ASTBlock::BLK_TRY;
             openBlock(elseBlock);
         } else {
             restoreStack();
@@ -2050,7 +2151,8 @@ void Machine::handleForIter(int index)
         auto list = m_stack.peek().cast<ASTList>();
         if (list && list->items.empty() && at(index).opcode == FOR_ITER) {
             int endIndex = 0;
-            NodeRef comprehension = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
+            NodeRef comprehension
+                = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
             if (comprehension) {
                 pop();
                 push(comprehension);
@@ -2196,8 +2298,9 @@ void Machine::handleCall(int opcode, int operand)
         }
     }
 
-    PycHandle<ASTCall> call(new ASTCall(callee, std::vector<NodeRef>(positional.begin(), positional.end()),
-                                        std::vector<ASTCall::Keyword>(keywords.begin(), keywords.end())));
+    PycHandle<ASTCall> call(
+        new ASTCall(callee, std::vector<NodeRef>(positional.begin(), positional.end()),
+            std::vector<ASTCall::Keyword>(keywords.begin(), keywords.end())));
     call->setStarArg(starArg);
     call->setDoubleStarArg(doubleStarArg);
     push(call);
@@ -2217,7 +2320,8 @@ void Machine::handlePopTop()
     // The stream left by print >>f, x, and leftovers of exception matching
     // are not statements; every other value is an expression statement.
     if (!value || kind == ASTNode::NODE_LOCALS
-        || (kind == ASTNode::NODE_COMPARE && value.cast<ASTCompare>()->op == ASTCompare::CMP_EXCEPTION)
+        || (kind == ASTNode::NODE_COMPARE
+            && value.cast<ASTCompare>()->op == ASTCompare::CMP_EXCEPTION)
         || (m_index > 0 && at(m_index - 1).opcode == PRINT_ITEM_TO))
         return;
     if (m_file.compareVersion(2, 5) < 0
@@ -2245,7 +2349,8 @@ void Machine::handleStore(int opcode, int operand)
         allowImport = true;
         break;
     case STORE_FAST:
-        name = m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(operand) : m_code->varName(operand);
+        name = m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(operand)
+                                               : m_code->varName(operand);
         plainName = true;
         // A from-import inside a function stores into fast locals.
         allowImport = true;
@@ -2317,7 +2422,8 @@ void Machine::handleStore(int opcode, int operand)
     case STORE_ATTR: {
         NodeRef object = pop();
         NodeRef value = pop();
-        finishStore(value, new ASTBinary(object, nameNode(operand), ASTBinary::BIN_ATTR), false, false);
+        finishStore(
+            value, new ASTBinary(object, nameNode(operand), ASTBinary::BIN_ATTR), false, false);
         return;
     }
     case STORE_SUBSCR: {
@@ -2367,19 +2473,23 @@ void Machine::finishStore(NodeRef value, NodeRef target, bool plainName, bool al
 
 void Machine::appendStore(NodeRef value, NodeRef target)
 {
-    // a = b = value: DUP_TOP keeps the value for the next target.
-    bool afterDup = m_index > 0 && at(m_index - 1).opcode == DUP_TOP;
-    if (m_chain && m_chain->value == value && (afterDup || m_stack.size() == m_chainDepth)
+    // a = b = value: DUP_TOP keeps a copy of the value for the next target.
+    const int depth = m_stack.size();
+    const bool fromDup = m_dupActive && depth == m_dupDepth - 1;
+    if (m_chain && m_chain->value == value && (fromDup || depth == m_chainDepth - 1)
         && !m_curBlock->statements.empty() && m_curBlock->statements.back() == m_chain) {
         m_chain->moreTargets.push_back(target);
-        m_chainDepth = m_stack.size();
+        m_chainDepth = depth;
+        if (fromDup)
+            m_dupActive = false;
         return;
     }
     PycHandle<ASTStore> store(new ASTStore(value, target));
     append(store);
-    if (afterDup) {
+    if (fromDup) {
         m_chain = store;
-        m_chainDepth = m_stack.size();
+        m_chainDepth = depth;
+        m_dupActive = false;
     } else {
         m_chain = PycHandle<ASTStore>();
     }
@@ -2454,7 +2564,8 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
             auto source = first->value.cast<ASTName>();
             auto destination = first->target.cast<ASTName>();
             if (source && destination && source->name && destination->name
-                && source->name->equalsText("__name__") && destination->name->equalsText("__module__"))
+                && source->name->equalsText("__name__")
+                && destination->name->equalsText("__module__"))
                 tree->dropFirstStatement();
         }
     }
@@ -2486,8 +2597,8 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
     // A function's docstring is its first constant.
     PycHandle<ASTStore> functionDoc;
     if (defBody && code->constantCount() > 0 && isStringConstant(code->constant(0))) {
-        functionDoc = new ASTStore(new ASTObject(code->constant(0)),
-                                   new ASTName(new PycString("__doc__", 't')));
+        functionDoc = new ASTStore(
+            new ASTObject(code->constant(0)), new ASTName(new PycString("__doc__", 't')));
         functionDoc->docstring = true;
     }
     if (statements.empty() && !functionDoc)

@@ -9,7 +9,10 @@
 // compare codes of ASTCompare).
 class ASTChainCompare : public ASTNode {
 public:
-    ASTChainCompare() : ASTNode(NODE_CHAIN_COMPARE) {}
+    ASTChainCompare()
+        : ASTNode(NODE_CHAIN_COMPARE)
+    {
+    }
 
     std::vector<NodeRef> operands;
     std::vector<int> operators;

@@ -8,7 +8,11 @@
 // A set display.
 class ASTSet : public ASTNode {
 public:
-    explicit ASTSet(std::vector<NodeRef> items = {}) : ASTNode(NODE_SET), items(std::move(items)) {}
+    explicit ASTSet(std::vector<NodeRef> items = {})
+        : ASTNode(NODE_SET)
+        , items(std::move(items))
+    {
+    }
 
     std::vector<NodeRef> items;
 };

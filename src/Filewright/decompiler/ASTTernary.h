@@ -7,10 +7,10 @@
 class ASTTernary : public ASTNode {
 public:
     ASTTernary(NodeRef condition, NodeRef value, NodeRef otherwise)
-        : ASTNode(NODE_TERNARY),
-          condition(std::move(condition)),
-          value(std::move(value)),
-          otherwise(std::move(otherwise))
+        : ASTNode(NODE_TERNARY)
+        , condition(std::move(condition))
+        , value(std::move(value))
+        , otherwise(std::move(otherwise))
     {
     }
 

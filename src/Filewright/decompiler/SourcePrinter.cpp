@@ -2,11 +2,9 @@
 
 #include "ASTAssert.h"
 #include "ASTBinary.h"
-#include "ASTChainCompare.h"
-#include "ASTSet.h"
-#include "ASTTernary.h"
 #include "ASTBuilder.h"
 #include "ASTCall.h"
+#include "ASTChainCompare.h"
 #include "ASTClass.h"
 #include "ASTCompare.h"
 #include "ASTComprehension.h"
@@ -27,9 +25,11 @@
 #include "ASTPrint.h"
 #include "ASTRaise.h"
 #include "ASTReturn.h"
+#include "ASTSet.h"
 #include "ASTSlice.h"
 #include "ASTStore.h"
 #include "ASTSubscr.h"
+#include "ASTTernary.h"
 #include "ASTTuple.h"
 #include "ASTUnary.h"
 #include "ASTWithBlock.h"
@@ -1061,9 +1061,16 @@ void printNode(NodeRef node, PycCodeFile& file)
         break;
     case ASTNode::NODE_RETURN: {
         auto ret = node.cast<ASTReturn>();
-        if (!inLambdaBody)
+        if (inLambdaBody) {
+            printNode(ret->value, file);
+        } else if (!ret->value) {
+            // "return None" is not allowed in a generator; "return" means
+            // the same everywhere. A bare yield yields None.
+            out(ret->returnKind == ASTReturn::YIELD ? "yield" : "return");
+        } else {
             out(ret->returnKind == ASTReturn::YIELD ? "yield " : "return ");
-        printNode(ret->value, file);
+            printNode(ret->value, file);
+        }
         break;
     }
     case ASTNode::NODE_NAME:
@@ -1258,7 +1265,8 @@ void printNode(NodeRef node, PycCodeFile& file)
         auto chain = node.cast<ASTChainCompare>();
         for (size_t i = 0; i < chain->operands.size(); ++i) {
             if (i > 0)
-                out(ASTCompare::textOf(i - 1 < chain->operators.size() ? chain->operators[i - 1] : -1));
+                out(ASTCompare::textOf(
+                    i - 1 < chain->operators.size() ? chain->operators[i - 1] : -1));
             printOperand(node, chain->operands[i], file, i > 0);
         }
         break;
