@@ -1127,7 +1127,14 @@ void PagewrightMain::performSaveAs()
         QPlasmaTreeItem* item = currentPageItem();
         if (!item)
             return;
-        saveAs(item, item->fileName().isEmpty() ? fDialogDir : item->fileName());
+        // A new page's name has no folder yet: it is offered in the dialog folder.
+        const QString fileName = item->fileName();
+        if (fileName.isEmpty())
+            saveAs(item, fDialogDir);
+        else if (!QDir::isAbsolutePath(QDir::fromNativeSeparators(fileName)))
+            saveAs(item, QDir(fDialogDir).filePath(fileName + QStringLiteral(".prp")));
+        else
+            saveAs(item, fileName);
     });
 }
 

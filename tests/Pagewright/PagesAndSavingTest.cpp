@@ -11,10 +11,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -207,6 +210,47 @@ private slots:
         QVERIFY(!QFile::exists("Foo_Bar.prp"));
     }
 
+    void saveAsOfANewPageStartsInTheDialogFolder()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        PagewrightMain window;
+        window.setDialogFolder(QString::fromStdString(dir.path().string()));
+        prompts.onDialog = newPageAnswer(2, "Foo", "Bar");
+        window.action("NewPage")->trigger();
+        window.browser()->setCurrentItem(window.pageItem(location(0, 0)));
+        window.action("SaveAs")->trigger();
+        QCOMPARE(prompts.fileRequests[0].path, tempPath(dir, "Foo_District_Bar.prp"));
+    }
+
+    void aSavedPageKeepsItsPermissionsAndANewOneGetsTheUsualOnes()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString file = tempPath(dir, "Foo_Bar.prp");
+        writePageFile(file, PlasmaVer::EoA, "Foo", "Bar", 5, 0, { { 1, "Rock" } });
+        const QFile::Permissions shared = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+            | QFile::WriteUser | QFile::ReadGroup;
+        QVERIFY(QFile::setPermissions(file, shared));
+        PagewrightMain window;
+        window.openPath(file);
+        window.browser()->setCurrentItem(window.pageItem(location(5, 0)));
+        window.action("Save")->trigger();
+        QVERIFY(prompts.messages.empty());
+        QCOMPARE(QFile::permissions(file), shared);
+
+        const QString copy = tempPath(dir, "Copy.prp");
+        prompts.saveAnswers.push_back({ copy, QStringLiteral("Myst 5 Pages (*.prp)") });
+        window.action("SaveAs")->trigger();
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        QCOMPARE(bool(QFile::permissions(copy) & QFile::ReadGroup), !(mask & S_IRGRP));
+        QCOMPARE(bool(QFile::permissions(copy) & QFile::ReadOther), !(mask & S_IROTH));
+        QVERIFY(QFile::permissions(copy) & QFile::WriteOwner);
+    }
+
     void saveWritesTheFormsAndThePaneFirst()
     {
         IsolatedSettings settings;
@@ -249,6 +293,37 @@ private slots:
         window.openPath(file);
         QCOMPARE(describePage(window.pageItem(location(5, 0))),
             QStringList({ "Material/Stone", "Scene Object/Boulder" }));
+    }
+
+    void aCompiledObjectReachesTheSavedPage()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString file = tempPath(dir, "Foo_Bar.prp");
+        writePageFile(file, PlasmaVer::EoA, "Foo", "Bar", 5, 0, { { 7, "Stone" } });
+        {
+            PagewrightMain window;
+            window.openPath(file);
+            plCreatable* stone
+                = plasmaItem(window.pageItem(location(5, 0))->child(0)->child(0))->object();
+            window.openObjectForm(stone);
+            QPrcEditor* prc = qobject_cast<QPrcEditor*>(window.forms()[0]);
+            QString text = prc->editor()->text();
+            text.replace(QRegularExpression(QStringLiteral("<RawData[^>]*/>")),
+                QStringLiteral("<RawData Size=\"3\">C0FFEE</RawData>"));
+            prc->editor()->setText(text);
+            prc->compilePrc();
+            window.browser()->setCurrentItem(window.pageItem(location(5, 0)));
+            window.action("Save")->trigger();
+            QVERIFY(prompts.messages.empty());
+        }
+        PagewrightMain window;
+        window.openPath(file);
+        plCreatable* stone
+            = plasmaItem(window.pageItem(location(5, 0))->child(0)->child(0))->object();
+        QPrcEditor reopened(stone);
+        QVERIFY(reopened.editor()->text().contains(QStringLiteral("C0FFEE")));
     }
 
     void saveOnAnAgeWritesEachOfItsPages()
