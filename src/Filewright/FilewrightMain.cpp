@@ -1,5 +1,8 @@
 #include "FilewrightMain.h"
 
+#include "GameListDialog.h"
+#include "NewFileDialog.h"
+#include "OptionsDialog.h"
 #include "ProgramPaths.h"
 #include "UserDialogs.h"
 #include "documents/DocumentFactory.h"
@@ -123,6 +126,7 @@ FilewrightMain::FilewrightMain()
     fBrowserTree->setHeaderHidden(true);
     fBrowserTree->setContextMenuPolicy(Qt::CustomContextMenu);
     fBrowserDock->setWidget(fBrowserTree);
+    fScanner.reset(new GameScanner(fBrowserTree));
     fBrowserDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     fBrowserDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable
         | QDockWidget::DockWidgetFloatable);
@@ -249,10 +253,6 @@ void FilewrightMain::createActions()
         action->setCheckable(row.checkable);
         fActions[row.id] = action;
     }
-    // New and Preferences open dialogs of their own; until those are part of
-    // the program the two entries stay disabled.
-    fActions[aNew]->setEnabled(false);
-    fActions[aPreferences]->setEnabled(false);
 }
 
 void FilewrightMain::createMenus()
@@ -539,7 +539,11 @@ bool FilewrightMain::newDocument(unsigned newKind)
 
 void FilewrightMain::onNewFile()
 {
-    // The kind is chosen in the New File dialog, which calls newDocument.
+    NewFileDialog dialog(this);
+    dialog.setModal(true);
+    if (UserDialogs::current().exec(&dialog) != QDialog::Accepted)
+        return;
+    newDocument(dialog.selectedKind());
 }
 
 void FilewrightMain::onOpenFile()
@@ -637,8 +641,12 @@ void FilewrightMain::onRevert()
 
 void FilewrightMain::onOptions()
 {
-    // The options dialog applies its settings to every document
-    // (updateSettings) when it is accepted.
+    OptionsDialog dialog(this);
+    if (UserDialogs::current().exec(&dialog) != QDialog::Accepted)
+        return;
+    for (int i = 0; i < fTabs->count(); ++i)
+        if (QPlasmaDocument* doc = document(i))
+            doc->updateSettings();
 }
 
 void FilewrightMain::onCut()
@@ -950,15 +958,18 @@ void FilewrightMain::reloadGames()
 
 void FilewrightMain::editGamesList()
 {
-    // The Edit Games dialog rewrites the settings group "Games" here; the
-    // caller then rebuilds the list.
+    GameListDialog dialog(this);
+    UserDialogs::current().exec(&dialog);
 }
 
 void FilewrightMain::fillBrowser()
 {
-    // The game's folders are listed by the game scanner; without a game the
-    // tree stays empty.
-    fBrowserTree->clear();
+    if (fCurrentGame <= 0 || fCurrentGame > fGames.size()) {
+        fBrowserTree->clear();
+        return;
+    }
+    const GameRecord& game = fGames.at(fCurrentGame - 1);
+    fScanner->scanGame(game.type, game.path, localAppDataFolder(), documentsFolder());
 }
 
 void FilewrightMain::onSelectGame(int gameId)

@@ -2,9 +2,12 @@
 #define FILEWRIGHT_FILEWRIGHTMAIN_H
 
 #include "GameRecord.h"
+#include "GameScanner.h"
 
 #include <QList>
 #include <QMainWindow>
+
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -173,6 +176,7 @@ private:
     QComboBox* fGameSelector;
     QList<GameRecord> fGames;
     int fCurrentGame = 0;
+    std::unique_ptr<GameScanner> fScanner;
 };
 
 #endif

@@ -1,6 +1,8 @@
 #include "UserDialogs.h"
 
+#include <QDialog>
 #include <QFileDialog>
+#include <QFontDialog>
 #include <QInputDialog>
 #include <QProcess>
 
@@ -39,10 +41,28 @@ QString UserDialogs::getSaveFileName(QWidget* parent, const QString& caption, co
     return QFileDialog::getSaveFileName(parent, caption, dir, filter, selectedFilter);
 }
 
+QString UserDialogs::getOpenFileName(
+    QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+}
+
 QString UserDialogs::getExistingDirectory(
     QWidget* parent, const QString& caption, const QString& dir)
 {
     return QFileDialog::getExistingDirectory(parent, caption, dir, QFileDialog::ShowDirsOnly);
+}
+
+QFont UserDialogs::getFont(const QFont& initial, QWidget* parent, const QString& caption)
+{
+    bool ok = false;
+    const QFont font = QFontDialog::getFont(&ok, initial, parent, caption);
+    return ok ? font : initial;
+}
+
+int UserDialogs::exec(QDialog* dialog)
+{
+    return dialog->exec();
 }
 
 bool UserDialogs::startDetached(const QString& program, const QStringList& arguments)

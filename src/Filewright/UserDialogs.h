@@ -1,11 +1,13 @@
 #ifndef FILEWRIGHT_USERDIALOGS_H
 #define FILEWRIGHT_USERDIALOGS_H
 
+#include <QFont>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+class QDialog;
 class QWidget;
 
 /// Every modal question, message and file dialog Filewright shows, and the
@@ -29,9 +31,15 @@ public:
         QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     virtual QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
         const QString& filter, QString* selectedFilter);
+    virtual QString getOpenFileName(
+        QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
     /// QFileDialog::getExistingDirectory showing folders only; empty when cancelled.
     virtual QString getExistingDirectory(
         QWidget* parent, const QString& caption, const QString& dir);
+    /// QFontDialog::getFont; a cancelled dialog answers `initial`.
+    virtual QFont getFont(const QFont& initial, QWidget* parent, const QString& caption);
+    /// Runs one of Filewright's own dialogs modally; the QDialog result.
+    virtual int exec(QDialog* dialog);
     /// Starts a program as a detached process; nothing is awaited.
     virtual bool startDetached(const QString& program, const QStringList& arguments);
 

@@ -4,9 +4,12 @@
 #include "UserDialogs.h"
 #include "documents/KeyStore.h"
 
+#include <QDialog>
 #include <QMap>
 #include <QQueue>
 #include <QTemporaryDir>
+
+#include <functional>
 
 /// Answers Filewright's dialogs from queues and records what was shown or
 /// started. An empty queue answers Cancel (questions), a cancelled text
@@ -64,6 +67,23 @@ public:
         folderStarts.append(dir);
         return folderNames.isEmpty() ? QString() : folderNames.dequeue();
     }
+    QString getOpenFileName(
+        QWidget*, const QString& caption, const QString& dir, const QString& filter) override
+    {
+        openCalls.append(caption + "|" + dir + "|" + filter);
+        return openName.isEmpty() ? QString() : openName.dequeue();
+    }
+    QFont getFont(const QFont& initial, QWidget*, const QString&) override
+    {
+        return fonts.isEmpty() ? initial : fonts.dequeue();
+    }
+    /// Filewright's own dialogs: handed to `onDialog`, which may fill them
+    /// in and answers the result; without one every dialog is rejected.
+    int exec(QDialog* dialog) override
+    {
+        dialogs.append(dialog->windowTitle());
+        return onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+    }
     bool startDetached(const QString& program, const QStringList& arguments) override
     {
         started.append({ program, arguments });
@@ -83,6 +103,11 @@ public:
     QStringList folderStarts;
     QQueue<QString> folderNames;
     QList<Started> started;
+    QQueue<QString> openName;
+    QStringList openCalls;
+    QQueue<QFont> fonts;
+    QStringList dialogs;
+    std::function<int(QDialog*)> onDialog;
 };
 
 /// A secret store in memory; `running` false behaves as a desktop without

@@ -9,9 +9,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -80,6 +85,10 @@ private slots:
     void saveWritesOnlyDirtyDocuments();
     void logsSaveThroughSaveAs();
     void reloadAsksBeforeDroppingChanges();
+    void editGamesListRebuildsTheCombo();
+    void choosingAGameFillsTheBrowser();
+    void newCommandMakesTheChosenKind();
+    void acceptedOptionsReachEveryDocument();
 };
 
 // outcome: "tab <syntax>", "started <program>", or the message shown.
@@ -232,6 +241,7 @@ void MainWindowTest::browserItemsOpenFilesOrStartTheVaultEditor()
 
 void MainWindowTest::gamesComboWithoutGames()
 {
+    ScriptedDialogs dialogs;
     FilewrightMain window;
     QComboBox* combo = window.gameCombo();
     QCOMPARE(combo->count(), 3);
@@ -243,6 +253,7 @@ void MainWindowTest::gamesComboWithoutGames()
     QCOMPARE(combo->currentIndex(), 0);
 
     activateGame(window, 2); // the list is read again; still nothing chosen
+    QCOMPARE(dialogs.dialogs, QStringList { "Edit Games" });
     QCOMPARE(combo->count(), 3);
     QCOMPARE(window.currentGame(), 0);
 }
@@ -555,6 +566,110 @@ void MainWindowTest::reloadAsksBeforeDroppingChanges()
     QCOMPARE(dialogs.questions.size(), 2);
     window.action(FilewrightMain::aReload)->trigger(); // clean: no question
     QCOMPARE(dialogs.questions.size(), 2);
+}
+
+void MainWindowTest::editGamesListRebuildsTheCombo()
+{
+    ScriptedDialogs dialogs;
+    FilewrightMain window;
+    // The dialog adds one game through Game Properties and closes.
+    dialogs.onDialog = [&dialogs](QDialog* dialog) {
+        if (dialog->windowTitle() == "Game Properties") {
+            for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+                edit->setText(edit->completer() ? "/games/hex" : "Hex");
+            dialog->findChild<QComboBox*>()->setCurrentIndex(5);
+            return int(QDialog::Accepted);
+        }
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "&Add...")
+                b->click();
+        for (QPushButton* b : dialog->findChildren<QPushButton*>())
+            if (b->text() == "&Close")
+                b->click();
+        return dialog->result();
+    };
+    activateGame(window, window.gameCombo()->count() - 1);
+    QCOMPARE(dialogs.dialogs, QStringList({ "Edit Games", "Game Properties" }));
+    QCOMPARE(window.games().size(), 1);
+    QCOMPARE(window.games().at(0).name, QString("Hex"));
+    QCOMPARE(window.games().at(0).type, 5);
+    QCOMPARE(window.games().at(0).path, QString("/games/hex"));
+    QCOMPARE(window.gameCombo()->itemText(1), QString("Hex"));
+}
+
+void MainWindowTest::choosingAGameFillsTheBrowser()
+{
+    QDir(fDir.path()).mkpath("uru/dat");
+    writeBytes(path("uru/dat/Garden.age"), "");
+    settings().setValue("Games/Uru", QStringList({ path("uru"), "1" }));
+    settings().setValue("CurrentGame", "Uru");
+    FilewrightMain window;
+    QTreeWidget* tree = window.browserTree();
+    QCOMPARE(tree->topLevelItemCount(), 13);
+    QTreeWidgetItem* ages = tree->topLevelItem(3);
+    QCOMPARE(ages->text(0), QString("Ages"));
+    QVERIFY(!ages->isHidden());
+    QCOMPARE(
+        ages->child(0)->child(0)->data(0, Qt::UserRole).toString(), path("uru/dat/Garden.age"));
+    activateGame(window, 0);
+    QCOMPARE(tree->topLevelItemCount(), 0);
+    activateGame(window, 1);
+    QCOMPARE(tree->topLevelItemCount(), 13);
+}
+
+void MainWindowTest::newCommandMakesTheChosenKind()
+{
+    ScriptedDialogs dialogs;
+    FilewrightMain window;
+    QVERIFY(window.action(FilewrightMain::aNew)->isEnabled());
+    window.action(FilewrightMain::aNew)->trigger(); // cancelled
+    QCOMPARE(dialogs.dialogs, QStringList { "New File..." });
+    QCOMPARE(window.tabs()->count(), 0);
+
+    // Localization files are UTF-16 XML, never encrypted.
+    dialogs.onDialog = [](QDialog* dialog) {
+        auto* list = dialog->findChild<QListWidget*>();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->text() == "Localization File")
+                list->setCurrentRow(i);
+        return int(QDialog::Accepted);
+    };
+    window.action(FilewrightMain::aNew)->trigger();
+    QCOMPARE(window.tabs()->count(), 1);
+    QCOMPARE(window.tabs()->tabText(0), QString("Unnamed.loc"));
+    QPlasmaTextDoc* doc = textDoc(window, 0);
+    QVERIFY(doc);
+    QCOMPARE(doc->syntax(), 5);
+    QCOMPARE(doc->encoding(), 2);
+    QCOMPARE(doc->encryption(), plEncryptedStream::EncNone);
+    QVERIFY(doc->isNeverWritten());
+}
+
+void MainWindowTest::acceptedOptionsReachEveryDocument()
+{
+    ScriptedDialogs dialogs;
+    writeBytes(path("opt.txt"), "x");
+    FilewrightMain window;
+    window.loadFile(path("opt.txt"));
+    QPlasmaTextDoc* doc = textDoc(window, 0);
+    QVERIFY(window.action(FilewrightMain::aPreferences)->isEnabled());
+
+    // Cancelled: the document keeps its settings.
+    settings().setValue("SciTabWidth", 7);
+    window.action(FilewrightMain::aPreferences)->trigger();
+    QCOMPARE(dialogs.dialogs, QStringList { "Filewright Preferences" });
+    QCOMPARE(doc->editor()->tabWidth(), 4);
+
+    dialogs.onDialog = [](QDialog* dialog) {
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+            if (edit->completer())
+                edit->clear(); // no programs: always valid
+        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    };
+    window.action(FilewrightMain::aPreferences)->trigger();
+    QCOMPARE(settings().value("SciTabWidth").toInt(), 7);
+    QCOMPARE(doc->editor()->tabWidth(), 7);
 }
 
 QTEST_MAIN(MainWindowTest)
