@@ -1,0 +1,3 @@
+#include "Objects/Modifier/plModifier.h"
+
+KV_REGISTER_ABSTRACT(plModifier);
