@@ -5,6 +5,7 @@
 #include "SciFolding.h"
 #include "StringConvert.h"
 #include "TextFindDialog.h"
+#include "lexers/QsciLexerPlasmaPython.h"
 
 #include "Debug/plDebug.h"
 #include "Stream/hsElfStream.h"
@@ -423,6 +424,8 @@ void QPlasmaTextDoc::setSyntax(int syntax)
     fEditor->setLexer(lexer);
     if (!lexer)
         fEditor->setFont(editorFont());
+    if (auto* python = qobject_cast<QsciLexerPlasmaPython*>(lexer))
+        python->applyApiStyle(fEditor);
     applyBraceStyles();
 }
 

@@ -1,24 +1,31 @@
 #include "SyntaxLexers.h"
 
+#include "QsciLexerFX.h"
+#include "QsciLexerFni.h"
+#include "QsciLexerHexIsle.h"
+#include "QsciLexerPlasmaPython.h"
+#include "QsciLexerSDL.h"
+
 #include <Qsci/qscilexerproperties.h>
-#include <Qsci/qscilexerpython.h>
 #include <Qsci/qscilexerxml.h>
 
 QsciLexer* createSyntaxLexer(int syntax, QObject* parent)
 {
     switch (syntax) {
     case StxPython:
-        return new QsciLexerPython(parent);
+        return new QsciLexerPlasmaPython(parent);
     case StxIni:
         return new QsciLexerProperties(parent);
     case StxXML:
         return new QsciLexerXML(parent);
     case StxSDL:
+        return new QsciLexerSDL(parent);
     case StxConsole:
+        return new QsciLexerFni(parent);
     case StxHex:
+        return new QsciLexerHexIsle(parent);
     case StxFX:
-        // The game's own languages get their lexers here.
-        return nullptr;
+        return new QsciLexerFX(parent);
     default:
         return nullptr;
     }

@@ -17,8 +17,9 @@ enum SyntaxMode {
 };
 
 /// The lexer that colours a syntax mode, made with `parent` as its Qt
-/// parent, or null when the mode has no colouring (StxNone, numbers outside
-/// the modes, and languages whose lexer is not part of the program yet).
+/// parent, or null when the mode has no colouring (StxNone and numbers
+/// outside the modes). A Python lexer also needs
+/// `QsciLexerPlasmaPython::applyApiStyle` once it is attached.
 /// Every text document builds its lexers here and nowhere else.
 QsciLexer* createSyntaxLexer(int syntax, QObject* parent);
 
