@@ -1,0 +1,3 @@
+#include "Objects/Animation/plConstAccelEaseCurve.h"
+
+KV_REGISTER_CREATABLE(plConstAccelEaseCurve);

@@ -1,0 +1,3 @@
+#include "Objects/Animation/plEaseController.h"
+
+KV_REGISTER_CREATABLE(plEaseController);

@@ -1,0 +1,3 @@
+#include "Objects/Animation/plMOULMyst5Controller.h"
+
+KV_REGISTER_CREATABLE(plMOULMyst5Controller);

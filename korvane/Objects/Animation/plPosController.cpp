@@ -1,0 +1,3 @@
+#include "Objects/Animation/plPosController.h"
+
+KV_REGISTER_ABSTRACT(plPosController);

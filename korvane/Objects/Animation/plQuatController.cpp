@@ -1,0 +1,3 @@
+#include "Objects/Animation/plQuatController.h"
+
+KV_REGISTER_CREATABLE(plQuatController);

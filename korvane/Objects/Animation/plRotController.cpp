@@ -1,0 +1,3 @@
+#include "Objects/Animation/plRotController.h"
+
+KV_REGISTER_ABSTRACT(plRotController);

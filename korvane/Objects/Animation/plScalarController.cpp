@@ -1,0 +1,3 @@
+#include "Objects/Animation/plScalarController.h"
+
+KV_REGISTER_CREATABLE(plScalarController);

@@ -1,0 +1,3 @@
+#include "Objects/Animation/plScaleController.h"
+
+KV_REGISTER_ABSTRACT(plScaleController);

@@ -1,0 +1,3 @@
+#include "Objects/Animation/plScaleValueController.h"
+
+KV_REGISTER_CREATABLE(plScaleValueController);
