@@ -1,9 +1,10 @@
 #include "FormFactory.h"
 
 #include "ClassNames.h"
-#include "Objects/plCreatable.h"
+#include "Objects/Modifier/plModifier.h"
 #include "Prompts.h"
 #include "QPrcEditor.h"
+#include "QTargetList.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,14 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
 
     if (form & kFormPrc)
         return new QPrcEditor(obj, parent);
+
+    // Each form is built only for an object that converts to its class; one
+    // that does not (kept as raw data) falls through to the PRC text form.
+    if (form & kFormTargetList) {
+        if (plModifier::Convert(obj, false))
+            return new QTargetList(obj, parent);
+        return new QPrcEditor(obj, parent);
+    }
 
     switch (form) {
     // The forms of the classes that have one are added here as they are built.
@@ -29,7 +38,6 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
                 .arg(classDisplayName(type)));
         return nullptr;
     }
-    // Every object without a form of its own (and the target lists, until
-    // their form exists) is edited as PRC text.
+    // Every object without a form of its own is edited as PRC text.
     return new QPrcEditor(obj, parent);
 }

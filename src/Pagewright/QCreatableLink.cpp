@@ -1,0 +1,78 @@
+#include "QCreatableLink.h"
+
+#include "Objects/hsKeyedObject.h"
+#include "PagewrightMain.h"
+#include "Prompts.h"
+#include "QLinkLabel.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+
+QCreatableLink::QCreatableLink(QWidget* parent, bool withMenu)
+    : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    fObjLabel = new QLinkLabel(this);
+    fObjLabel->setEnabled(false);
+    layout->addWidget(fObjLabel);
+    layout->addStretch();
+    connect(fObjLabel, &QLinkLabel::activated, this, &QCreatableLink::objectActivated);
+    if (withMenu) {
+        fEditLabel = new QLinkLabel(QStringLiteral("..."), this);
+        layout->addWidget(fEditLabel);
+        connect(fEditLabel, &QLinkLabel::activated, this, &QCreatableLink::menuRequested);
+    }
+}
+
+void QCreatableLink::setText(const QString& text)
+{
+    fObjLabel->setText(text);
+}
+
+QString QCreatableLink::text() const
+{
+    return fObjLabel->text();
+}
+
+void QCreatableLink::setCreatable(plCreatable* pCre)
+{
+    fCreatable = pCre;
+    fObjLabel->setEnabled(pCre != nullptr);
+}
+
+void QCreatableLink::setKey(plKey key)
+{
+    if (!key.exists()) {
+        fCreatable = nullptr;
+        fObjLabel->setEnabled(false);
+        return;
+    }
+    fObjLabel->setEnabled(true);
+    fCreatable = key.isLoaded() ? key->getObj() : nullptr;
+}
+
+void QCreatableLink::objectActivated()
+{
+    if (PagewrightMain* main = mainWindow())
+        main->openObjectForm(fCreatable, fForceType);
+}
+
+QPoint QCreatableLink::menuPosition() const
+{
+    const QWidget* anchor = fEditLabel ? static_cast<const QWidget*>(fEditLabel) : fObjLabel;
+    return anchor->mapToGlobal(QPoint(0, anchor->height()));
+}
+
+void QCreatableLink::menuRequested()
+{
+    QMenu menu(this);
+    QAction* setObj = menu.addAction(tr("Set Object..."));
+    QAction* delObj = menu.addAction(tr("Remove Object"));
+    QAction* chosen = Prompts::execMenu(&menu, menuPosition());
+    if (chosen == setObj)
+        emit addObject();
+    else if (chosen == delObj)
+        emit delObject();
+}

@@ -1,0 +1,23 @@
+#ifndef PAGEWRIGHT_QTARGETLIST_H
+#define PAGEWRIGHT_QTARGETLIST_H
+
+#include "QCreatable.h"
+
+class QKeyList;
+
+/// "Show Targets": a modifier's targets in a key list. It writes nothing
+/// back; changes made in the list stay in the list.
+class QTargetList : public QCreatable {
+    Q_OBJECT
+
+public:
+    QTargetList(plCreatable* pCre, QWidget* parent = nullptr);
+    void commitEdits() override { }
+
+    QKeyList* list() const { return fTargets; }
+
+private:
+    QKeyList* fTargets;
+};
+
+#endif
