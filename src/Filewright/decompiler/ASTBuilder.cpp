@@ -368,6 +368,15 @@ private:
     // True when a jump to target arrives where end is (directly, or through
     // a loop's start for the end of a loop body).
     bool landsAt(int target, int end) const;
+    // Where the code that reaches offset end really ends: jumps that the
+    // compiler pointed at end (the ends of enclosing if bodies) come
+    // before it without belonging to the statement that ends there.
+    int realEnd(int end) const;
+    int finalTarget(int index) const;
+    // True when a jump to target goes where control would go from position:
+    // the compiler points jumps that lead to a jump at that jump's target.
+    bool sameLanding(int target, int position) const;
+    void closeFallThroughBlocks(int offset);
 
     // ---- expressions with jumps
     int valueRegionEnd(int index) const;
@@ -424,6 +433,8 @@ private:
     // Where the implicit "return None" that nothing reaches starts (-1
     // when the code does not end with one).
     int m_deadReturn = -1;
+    // Offsets that some jump goes to.
+    std::vector<bool> m_isTarget;
     // The assignment that a DUP_TOP started (a = b = value) and the stack
     // depth at which its next target is stored.
     PycHandle<ASTStore> m_chain;
@@ -450,12 +461,20 @@ Machine::Machine(PycHandle<PycCode> code, PycCodeFile& file)
         m_indexAt[size_t(in.offset)] = int(m_ins.size());
         m_ins.push_back(in);
     }
+    m_isTarget.assign(size_t(m_codeLength) + 1, false);
+    for (const Instruction& in : m_ins) {
+        if (isRelativeJump(in.opcode) || isAbsoluteJump(in.opcode)) {
+            int target = targetOf(in);
+            if (target >= 0 && target <= m_codeLength)
+                m_isTarget[size_t(target)] = true;
+        }
+    }
     // "return None" after a statement that always returns or raises: the
     // compiler only adds it when the last statement is a compound one.
     int n = count();
     if (n >= 3 && at(n - 1).opcode == RETURN_VALUE && at(n - 2).opcode == LOAD_CONST
         && m_code->constant(at(n - 2).operand) == noneObject
-        && (at(n - 3).opcode == RETURN_VALUE || at(n - 3).opcode == RAISE_VARARGS)) {
+        && at(n - 3).opcode == RETURN_VALUE) {
         int offset = at(n - 2).offset;
         bool reached = false;
         for (const Instruction& in : m_ins)
@@ -543,6 +562,8 @@ PycHandle<ASTNodeList> Machine::run()
             && !isConditionalJump(opcode) && opcode != POP_BLOCK) {
             closeEndedBlocks();
         }
+        if ((opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE) && targetOf(in) > in.offset)
+            closeFallThroughBlocks(in.offset);
 
         if (opcode != DUP_TOP && opcode != STORE_NAME && opcode != STORE_FAST
             && opcode != STORE_GLOBAL && opcode != STORE_DEREF && opcode != STORE_ATTR
@@ -884,7 +905,7 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
 {
     if (i == j) {
         const Instruction& jump = at(m_jumps[size_t(j)]);
-        if (targetOf(jump) != exit)
+        if (!sameLanding(targetOf(jump), exit))
             return nullNode;
         if (jumpsOnTrue(jump.opcode) == exitOnTrue)
             return m_terms[size_t(j)];
@@ -896,7 +917,7 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
     for (int m = j - 1; m >= i; --m) {
         int target = targetOf(at(m_jumps[size_t(m)]));
         int next = termStart(m + 1);
-        if (target == exit) {
+        if (sameLanding(target, exit)) {
             NodeRef left = parseTerms(i, m, exit, exitOnTrue, next, false);
             if (!left)
                 continue;
@@ -906,7 +927,7 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
             return combine(
                 left, exitOnTrue ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND, right);
         }
-        if (target == fallThrough) {
+        if (sameLanding(target, fallThrough)) {
             NodeRef left = parseTerms(i, m, fallThrough, !exitOnTrue, next, false);
             if (!left)
                 continue;
@@ -1669,32 +1690,43 @@ bool Machine::handle(int index)
 
 void Machine::earlyClose()
 {
-    // A return or raise that ends an if or else body: the jump the compiler
-    // put after it is dead. Only that jump is skipped; code that follows
-    // directly (the compiler may have dropped the jump) is read normally.
+    // A return that ends an if body: a jump after it is handled like any
+    // other (it may lead past an else part); code that follows directly is
+    // read normally, never skipped.
     int type = m_curBlock->blockType;
-    if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELSE && type != ASTBlock::BLK_ELIF)
-        || m_history.empty() || m_file.compareVersion(2, 6) < 0)
+    if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF) || m_history.empty()
+        || at(m_index).opcode != RETURN_VALUE)
         return;
-    int next = opcodeAt(m_index + 1);
-    if ((next == JUMP_FORWARD || next == JUMP_ABSOLUTE)
-        && m_curBlock->endOffset == at(m_index + 1).next && type != ASTBlock::BLK_ELIF) {
-        restoreStack();
-        closeBlock();
-        m_nextIndex = m_index + 2;
+    // if a: return x / else: ... : the compiler drops the jump after the
+    // return, and the else part runs up to the dead code that follows the
+    // statement (a jump nothing reaches, or the "return None" at the end).
+    if (m_curBlock->endOffset != m_pos || type == ASTBlock::BLK_ELSE)
         return;
+    int parentEnd = m_codeLength;
+    if (m_blocks.size() >= 2) {
+        int end = m_blocks[m_blocks.size() - 2]->endOffset;
+        if (end > 0)
+            parentEnd = end;
     }
-    // if a: return x / else: return y as the last statement: the else part
-    // runs up to the dead "return None" the compiler added after it.
-    if (m_deadReturn >= 0 && type != ASTBlock::BLK_ELSE && m_curBlock->endOffset == m_pos
-        && m_blocks.size() == 2 && m_pos < m_deadReturn) {
-        restoreStack();
-        closeBlock();
-        saveStack();
-        BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, m_deadReturn, 2));
-        elseBlock->owner = ASTBlock::BLK_IF;
-        openBlock(elseBlock);
+    int deadEnd = -1;
+    for (int i = indexOf(m_pos); i > 0 && i < count() && at(i).offset < parentEnd; ++i) {
+        int opcode = at(i).opcode;
+        int before = at(i - 1).opcode;
+        // Only after a return: the compiler keeps the jump after a raise.
+        bool dead = before == RETURN_VALUE && !m_isTarget[size_t(at(i).offset)];
+        if (dead && (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE || at(i).offset == m_deadReturn)) {
+            deadEnd = at(i).offset;
+            break;
+        }
     }
+    if (deadEnd <= m_pos)
+        return;
+    restoreStack();
+    closeBlock();
+    saveStack();
+    BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, deadEnd, 2));
+    elseBlock->owner = ASTBlock::BLK_IF;
+    openBlock(elseBlock);
 }
 
 void Machine::consumeBareExceptHeader()
@@ -1703,6 +1735,72 @@ void Machine::consumeBareExceptHeader()
     int i = m_nextIndex;
     if (opcodeAt(i) == POP_TOP && opcodeAt(i + 1) == POP_TOP && opcodeAt(i + 2) == POP_TOP)
         m_nextIndex = i + 3;
+}
+
+int Machine::finalTarget(int index) const
+{
+    int target = targetOf(at(index));
+    for (int hops = 0; hops < 64; ++hops) {
+        int next = indexOf(target);
+        if (next < 0 || next >= count())
+            break;
+        const Instruction& in = at(next);
+        if ((in.opcode != JUMP_FORWARD && in.opcode != JUMP_ABSOLUTE) || targetOf(in) <= in.offset)
+            break;
+        target = targetOf(in);
+    }
+    return target;
+}
+
+bool Machine::sameLanding(int target, int position) const
+{
+    if (target == position)
+        return true;
+    int index = indexOf(position);
+    for (int hops = 0; hops < 64 && index >= 0 && index < count(); ++hops) {
+        const Instruction& in = at(index);
+        if (in.opcode != JUMP_FORWARD && in.opcode != JUMP_ABSOLUTE)
+            return false;
+        int next = targetOf(in);
+        if (next == target)
+            return true;
+        index = indexOf(next);
+    }
+    return false;
+}
+
+int Machine::realEnd(int end) const
+{
+    int index = indexOf(end);
+    if (index < 0)
+        return end;
+    while (index > 0) {
+        const Instruction& before = at(index - 1);
+        if ((before.opcode != JUMP_FORWARD && before.opcode != JUMP_ABSOLUTE)
+            || targetOf(before) <= before.offset || finalTarget(index - 1) != end)
+            break;
+        --index;
+    }
+    return offsetOf(index);
+}
+
+void Machine::closeFallThroughBlocks(int offset)
+{
+    // An else clause (of an if, a loop or a try) has no jump at its end: it
+    // is over when the jumps that end the statements around it begin.
+    for (;;) {
+        BlockRef block = m_curBlock;
+        if (block->blockType != ASTBlock::BLK_ELSE || block->endOffset < offset
+            || realEnd(block->endOffset) > offset)
+            return;
+        dropStack();
+        closeBlock();
+        if (block->owner == ASTBlock::BLK_TRY) {
+            auto container = m_curBlock.cast<ASTContainerBlock>();
+            if (container && container->finallyOffset == 0)
+                closeBlock();
+        }
+    }
 }
 
 bool Machine::landsAt(int target, int end) const
@@ -1891,6 +1989,18 @@ void Machine::handleJumpAbsolute(int index)
         // the loop's start: at the end of an if or else body, a try body or
         // a handler such a jump means "go on after this statement".
         const LoopInfo* loop = innermostLoop();
+        if (loop && in.offset == loop->backEdge) {
+            // The loop's own back edge: the if and else bodies that end
+            // here are over.
+            for (;;) {
+                int type = m_curBlock->blockType;
+                if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF && type != ASTBlock::BLK_ELSE)
+                    || m_curBlock->endOffset > in.offset || m_curBlock->endOffset == 0)
+                    break;
+                dropStack();
+                closeBlock();
+            }
+        }
         if (loop && target == loop->start && in.offset != loop->backEdge && loop->backEdge >= 0) {
             int type = m_curBlock->blockType;
             bool endsBlock = m_pos == m_curBlock->endOffset
@@ -1979,7 +2089,8 @@ void Machine::jumpWalk(bool forward, bool toNext, int target)
         switch (block->blockType) {
         case ASTBlock::BLK_IF:
         case ASTBlock::BLK_ELIF: {
-            if (forward && toNext)
+            // Both ways of the if meet where its test jumps to: no else.
+            if (forward && (toNext || target == block->endOffset))
                 return;
             if (stillToSave)
                 saveStack();
