@@ -357,6 +357,10 @@ private:
     void finishStore(NodeRef value, NodeRef target, bool plainName, bool allowImport);
     void appendStore(NodeRef value, NodeRef target);
     void handlePopTop();
+    // a, b = x, y: the compiler swaps the values with ROT_TWO (ROT_THREE,
+    // ROT_TWO for three) instead of building and unpacking a tuple. Starts
+    // the unpacking of the targets that follow when that is the case.
+    bool startsSwap(int rotIndex, int count);
     void earlyClose();
     void closeEndedBlocks();
     void consumeBareExceptHeader();
@@ -379,7 +383,7 @@ private:
     void closeFallThroughBlocks(int offset);
 
     // ---- expressions with jumps
-    int valueRegionEnd(int index) const;
+    int valueRegionEnd(int index, int limit = -1) const;
     bool tryValueExpression(int index);
     NodeRef parseJumpExpression(int index, int end);
     NodeRef parseChain(int index, int end);
@@ -427,6 +431,8 @@ private:
     int m_nextIndex = 0;
     bool m_incomplete = false;
     bool m_unpackAfterDup = false;
+    // Instructions are being read as part of an expression (not a statement).
+    bool m_inExpression = false;
     // A DUP_TOP at statement level: the stack depth it left.
     bool m_dupActive = false;
     int m_dupDepth = -1;
@@ -473,8 +479,7 @@ Machine::Machine(PycHandle<PycCode> code, PycCodeFile& file)
     // compiler only adds it when the last statement is a compound one.
     int n = count();
     if (n >= 3 && at(n - 1).opcode == RETURN_VALUE && at(n - 2).opcode == LOAD_CONST
-        && m_code->constant(at(n - 2).operand) == noneObject
-        && at(n - 3).opcode == RETURN_VALUE) {
+        && m_code->constant(at(n - 2).operand) == noneObject && at(n - 3).opcode == RETURN_VALUE) {
         int offset = at(n - 2).offset;
         bool reached = false;
         for (const Instruction& in : m_ins)
@@ -644,10 +649,15 @@ NodeRef Machine::buildSlice(int kind)
 // ---- expressions with jumps: and, or, conditional expressions, chained
 // comparisons, comprehensions.
 
-int Machine::valueRegionEnd(int index) const
+int Machine::valueRegionEnd(int index, int limit) const
 {
+    // Inside a larger expression a jump may go past the end of this one to
+    // where the larger one ends; it still ends this one.
+    auto clip = [&](int target) {
+        return limit >= 0 && target > limit && sameLanding(target, limit) ? limit : target;
+    };
     const Instruction& first = at(index);
-    int maxTarget = targetOf(first);
+    int maxTarget = clip(targetOf(first));
     if (maxTarget <= first.offset)
         return -1;
     int i = index + 1;
@@ -668,7 +678,7 @@ int Machine::valueRegionEnd(int index) const
         }
         if (isConditionalJump(in.opcode) || in.opcode == JUMP_FORWARD
             || in.opcode == JUMP_ABSOLUTE) {
-            int target = targetOf(in);
+            int target = clip(targetOf(in));
             if (target <= in.offset)
                 return -1;
             if (target > maxTarget)
@@ -717,7 +727,7 @@ void Machine::step(int& index, int limit)
 {
     const Instruction& in = at(index);
     if (isConditionalJump(in.opcode)) {
-        int end = valueRegionEnd(index);
+        int end = valueRegionEnd(index, limit);
         if (end < 0 || end > limit)
             throw NotAnExpression();
         push(parseJumpExpression(index, end));
@@ -743,9 +753,12 @@ void Machine::step(int& index, int limit)
         throw NotAnExpression();
     int savedPos = m_pos;
     int savedStart = m_startPos;
+    bool savedExpression = m_inExpression;
     m_pos = in.next;
     m_startPos = in.offset;
+    m_inExpression = true;
     bool handled = handle(index);
+    m_inExpression = savedExpression;
     m_pos = savedPos;
     m_startPos = savedStart;
     if (!handled)
@@ -778,8 +791,9 @@ NodeRef Machine::evalRange(int from, int toOffset)
 
 NodeRef Machine::parseJumpExpression(int index, int end)
 {
+    auto clip = [&](int target) { return target > end && sameLanding(target, end) ? end : target; };
     const Instruction& jump = at(index);
-    int target = targetOf(jump);
+    int target = clip(targetOf(jump));
     int targetIndex = indexOf(target);
     if (targetIndex < 0)
         throw NotAnExpression();
@@ -822,7 +836,7 @@ NodeRef Machine::parseJumpExpression(int index, int end)
             ++elseFrom;
         }
         const Instruction& before = at(targetIndex - 1);
-        int joined = targetOf(before);
+        int joined = clip(targetOf(before));
         if ((before.opcode == JUMP_FORWARD || before.opcode == JUMP_ABSOLUTE) && joined > target
             && joined <= end) {
             // value if condition else otherwise
@@ -1430,22 +1444,30 @@ bool Machine::handle(int index)
                 push(node);
         break;
     }
-    case ROT_TWO: {
-        NodeRef a = pop();
-        NodeRef b = pop();
-        push(a);
-        push(b);
+    case ROT_TWO:
+        if (!m_inExpression && startsSwap(index, 2))
+            break;
+        {
+            NodeRef a = pop();
+            NodeRef b = pop();
+            push(a);
+            push(b);
+        }
         break;
-    }
-    case ROT_THREE: {
-        NodeRef a = pop();
-        NodeRef b = pop();
-        NodeRef c = pop();
-        push(a);
-        push(c);
-        push(b);
+    case ROT_THREE:
+        if (!m_inExpression && opcodeAt(index + 1) == ROT_TWO && startsSwap(index + 1, 3)) {
+            m_nextIndex = index + 2;
+            break;
+        }
+        {
+            NodeRef a = pop();
+            NodeRef b = pop();
+            NodeRef c = pop();
+            push(a);
+            push(c);
+            push(b);
+        }
         break;
-    }
     case ROT_FOUR: {
         NodeRef a = pop();
         NodeRef b = pop();
@@ -1665,7 +1687,6 @@ bool Machine::handle(int index)
         push(sequence);
         handleForIter(index);
         pop();
-        pop();
         push(sequence);
         push(counter);
         push(nullNode);
@@ -1714,7 +1735,9 @@ void Machine::earlyClose()
         int before = at(i - 1).opcode;
         // Only after a return: the compiler keeps the jump after a raise.
         bool dead = before == RETURN_VALUE && !m_isTarget[size_t(at(i).offset)];
-        if (dead && (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE || at(i).offset == m_deadReturn)) {
+        if (dead
+            && (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE
+                || at(i).offset == m_deadReturn)) {
             deadEnd = at(i).offset;
             break;
         }
@@ -1914,6 +1937,12 @@ void Machine::handleConditionalJump(int index)
         // The handler drops the exception, binds or drops its value, drops
         // the traceback.
         int i = m_nextIndex;
+        const int poppedBefore = popped;
+        if (popped == 0 && opcodeAt(i) == POP_TOP && opcodeAt(i + 1) == POP_TOP) {
+            // Older versions drop the test's result first.
+            ++i;
+            popped = 2;
+        }
         if (popped == 2 && opcodeAt(i) == POP_TOP) {
             int k = i + 1;
             NodeRef target;
@@ -1931,6 +1960,8 @@ void Machine::handleConditionalJump(int index)
                 m_nextIndex = k + 1;
                 except->markInitialised();
                 popped = 0;
+            } else {
+                popped = poppedBefore;
             }
         }
         block = except;
@@ -1994,7 +2025,8 @@ void Machine::handleJumpAbsolute(int index)
             // here are over.
             for (;;) {
                 int type = m_curBlock->blockType;
-                if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF && type != ASTBlock::BLK_ELSE)
+                if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF
+                        && type != ASTBlock::BLK_ELSE)
                     || m_curBlock->endOffset > in.offset || m_curBlock->endOffset == 0)
                     break;
                 dropStack();
@@ -2417,6 +2449,32 @@ void Machine::handleCall(int opcode, int operand)
     push(call);
 }
 
+bool Machine::startsSwap(int rotIndex, int count)
+{
+    if (m_stack.size() < count || !m_unpackCounts.empty())
+        return false;
+    int next = opcodeAt(rotIndex + 1);
+    bool store = next == STORE_NAME || next == STORE_FAST || next == STORE_GLOBAL
+        || next == STORE_DEREF || next == UNPACK_SEQUENCE || next == LOAD_NAME || next == LOAD_FAST
+        || next == LOAD_GLOBAL || next == LOAD_DEREF;
+    if (!store)
+        return false;
+    std::vector<NodeRef> values(static_cast<size_t>(count));
+    for (int i = count - 1; i >= 0; --i)
+        values[size_t(i)] = m_stack.peekAt(count - 1 - i);
+    for (const NodeRef& value : values) {
+        auto binary = value.cast<ASTBinary>();
+        if (binary && binary->isInplace())
+            return false;
+    }
+    for (int i = 0; i < count; ++i)
+        pop();
+    push(new ASTTuple(values));
+    push(new ASTTuple);
+    m_unpackCounts.push_back(count);
+    return true;
+}
+
 void Machine::handlePopTop()
 {
     NodeRef value = pop();
@@ -2718,19 +2776,27 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
     printLineOpen = false;
     treeComplete = true;
     if (functionDoc || !code->globalNames.empty()) {
-        // The docstring comes first, then the global declaration.
-        PycHandle<ASTStore> docstring = functionDoc;
-        if (!docstring && !statements.empty()) {
-            auto first = statements.front().cast<ASTStore>();
-            if (first && first->docstring)
-                docstring = first;
+        // The docstring and the future imports come first, then the global
+        // declaration.
+        std::vector<NodeRef> head;
+        if (functionDoc)
+            head.push_back(functionDoc);
+        size_t taken = 0;
+        while (taken < statements.size()) {
+            const NodeRef& statement = statements[taken];
+            auto store = statement.cast<ASTStore>();
+            auto import = statement.cast<ASTImport>();
+            auto module = import ? import->moduleName.cast<ASTName>() : PycHandle<ASTName>();
+            bool docstring = store && store->docstring && taken == 0;
+            bool future = module && module->name && module->name->equalsText("__future__");
+            if (!docstring && !future)
+                break;
+            head.push_back(statement);
+            ++taken;
         }
-        if (docstring) {
-            PycHandle<ASTNodeList> head(new ASTNodeList({ docstring }));
-            printNode(head, file);
-            if (docstring != functionDoc)
-                tree->dropFirstStatement();
-        }
+        if (!head.empty())
+            printNode(new ASTNodeList(head), file);
+        statements.erase(statements.begin(), statements.begin() + long(taken));
         writeGlobals(code);
     }
     if (!statements.empty())

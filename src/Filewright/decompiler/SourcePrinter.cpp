@@ -641,7 +641,9 @@ void printFunctionStore(
     }
     if (lambda) {
         printNode(target, file);
-        out(" = lambda ");
+        out(code->argCount || (code->flags & (PycCode::CO_VARARGS | PycCode::CO_VARKEYWORDS))
+                ? " = lambda "
+                : " = lambda");
     } else {
         out("def ");
         printNode(target, file);
@@ -827,6 +829,10 @@ void printImport(const PycHandle<ASTImport>& import, PycCodeFile& file)
     }
 }
 
+// Set just before a statement is written, so that the node knows it
+// stands alone (a yield statement needs no parentheses).
+bool atStatementStart = false;
+
 // The stream of the print statement that is open on the current line.
 NodeRef openPrintStream;
 
@@ -982,6 +988,7 @@ void printBlockBody(PycHandle<ASTBlock> block, PycCodeFile& file)
         closeOpenPrint(statements[i]);
         if (nodeKind(statements[i]) != ASTNode::NODE_LIST && !printLineOpen && !inLambdaBody)
             writeIndent(indentLevel);
+        atStatementStart = true;
         printNode(statements[i], file);
         if (i + 1 < statements.size() && !printLineOpen && !inLambdaBody)
             out("\n");
@@ -990,6 +997,8 @@ void printBlockBody(PycHandle<ASTBlock> block, PycCodeFile& file)
 
 void printNode(NodeRef node, PycCodeFile& file)
 {
+    const bool statementStart = atStatementStart;
+    atStatementStart = false;
     if (!node) {
         out("None");
         return;
@@ -1002,6 +1011,7 @@ void printNode(NodeRef node, PycCodeFile& file)
             closeOpenPrint(statement);
             if (nodeKind(statement) != ASTNode::NODE_LIST)
                 writeIndent(indentLevel);
+            atStatementStart = !inLambdaBody;
             printNode(statement, file);
             writeLineEnd();
         }
@@ -1061,7 +1071,13 @@ void printNode(NodeRef node, PycCodeFile& file)
         break;
     case ASTNode::NODE_RETURN: {
         auto ret = node.cast<ASTReturn>();
-        if (inLambdaBody) {
+        if (ret->returnKind == ASTReturn::YIELD && !statementStart) {
+            // A yield inside an expression needs its parentheses.
+            out(ret->value ? "(yield " : "(yield");
+            if (ret->value)
+                printNode(ret->value, file);
+            out(")");
+        } else if (inLambdaBody && ret->returnKind == ASTReturn::RETURN) {
             printNode(ret->value, file);
         } else if (!ret->value) {
             // "return None" is not allowed in a generator; "return" means
@@ -1087,7 +1103,9 @@ void printNode(NodeRef node, PycCodeFile& file)
             printUnsupported(node->kind);
             return;
         }
-        out("lambda ");
+        out(code->argCount || (code->flags & (PycCode::CO_VARARGS | PycCode::CO_VARKEYWORDS))
+                ? "lambda "
+                : "lambda");
         printParameters(code, function->defaults, function->kwDefaults, file);
         out(": ");
         printLambdaBody(function->code, file);

@@ -1,5 +1,6 @@
 #include "DecompilerTestSupport.h"
 
+#include "PycOpcodes.h"
 #include "PycOutputFile.h"
 #include "TempDir.h"
 
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,4 +193,57 @@ int runPython(const std::string& python, const std::string& program, const std::
     int status = std::system(command.c_str());
     output = TempDir::read(log);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int Assembler::raw(int opcode) const
+{
+    for (int value = 0; value < 256; ++value)
+        if (mapOpcode(m_major, m_minor, value) == opcode)
+            return value;
+    return -1;
+}
+
+Assembler& Assembler::op(int opcode, int operand)
+{
+    m_items.push_back({ raw(opcode), operand, std::string(), false, m_size });
+    m_size += opcode >= Pyc::HAVE_ARGUMENT ? 3 : 1;
+    return *this;
+}
+
+Assembler& Assembler::jump(int opcode, const std::string& label)
+{
+    using namespace Pyc;
+    bool relative = opcode == JUMP_FORWARD || opcode == JUMP_IF_FALSE || opcode == JUMP_IF_TRUE
+        || opcode == SETUP_LOOP || opcode == SETUP_EXCEPT || opcode == SETUP_FINALLY
+        || opcode == SETUP_WITH || opcode == FOR_ITER || opcode == FOR_LOOP;
+    m_items.push_back({ raw(opcode), 0, label, relative, m_size });
+    m_size += 3;
+    return *this;
+}
+
+Assembler& Assembler::label(const std::string& name)
+{
+    m_labels[name] = m_size;
+    return *this;
+}
+
+std::string Assembler::bytes() const
+{
+    std::string out;
+    for (const Item& item : m_items) {
+        if (item.raw < 0)
+            throw std::runtime_error("opcode missing from the version's map");
+        out.push_back(char(item.raw));
+        bool hasOperand = mapOpcode(m_major, m_minor, item.raw) >= Pyc::HAVE_ARGUMENT;
+        if (!hasOperand)
+            continue;
+        int operand = item.operand;
+        if (!item.label.empty()) {
+            int target = m_labels.at(item.label);
+            operand = item.relative ? target - (item.offset + 3) : target;
+        }
+        out.push_back(char(operand & 0xFF));
+        out.push_back(char((operand >> 8) & 0xFF));
+    }
+    return out;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,4 +73,37 @@ std::string findPython(const std::string& version);
 int runPython(const std::string& python, const std::string& program, const std::string& argument,
     std::string& output);
 
+// Writes bytecode of one Python version from the decompiler's common opcode
+// names, with labels for jumps, for fixtures of versions that have no
+// interpreter on this machine.
+class Assembler {
+public:
+    Assembler(int major, int minor)
+        : m_major(major)
+        , m_minor(minor)
+    {
+    }
+
+    Assembler& op(int opcode, int operand = 0);
+    // A jump to a label; relative or absolute as the opcode is.
+    Assembler& jump(int opcode, const std::string& label);
+    Assembler& label(const std::string& name);
+    // The bytes with every jump resolved.
+    std::string bytes() const;
+
+private:
+    struct Item {
+        int raw;
+        int operand;
+        std::string label;
+        bool relative;
+        int offset;
+    };
+    int raw(int opcode) const;
+    int m_major;
+    int m_minor;
+    std::vector<Item> m_items;
+    std::map<std::string, int> m_labels;
+    int m_size = 0;
+};
 #endif

@@ -1,0 +1,425 @@
+#include "DecompilerTestSupport.h"
+
+#include "ASTBuilder.h"
+#include "PycBuffer.h"
+#include "PycCode.h"
+#include "PycCodeFile.h"
+#include "PycOpcodes.h"
+#include "SourcePrinter.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace Pyc;
+
+struct Decompiled {
+    std::string source;
+    std::string errors;
+};
+
+Decompiled decompileFile(PycCodeFile& file)
+{
+    Decompiled result;
+    result.errors = captureStderr([&] {
+        result.source = captureOutput([&] {
+            resetPrinterState();
+            decompileCode(file.rootCode().cast<PycCode>(), file);
+        });
+    });
+    return result;
+}
+
+Decompiled decompileBytes(const std::string& bytes)
+{
+    PycCodeFile file;
+    PycBuffer source(bytes.data(), int(bytes.size()));
+    file.readCompiledData(source);
+    return decompileFile(file);
+}
+
+// ---- real programs compiled by CPython 2.7
+
+class RealProgramTest : public ::testing::TestWithParam<const char*> { };
+
+TEST_P(RealProgramTest, DecompilesAsExpected)
+{
+    std::string name = GetParam();
+    PycCodeFile file;
+    file.readCompiledFile(fixturePath("golden/" + name + ".pyc").c_str());
+    ASSERT_EQ(file.majorVersion, 2);
+    ASSERT_EQ(file.minorVersion, 7);
+    Decompiled result = decompileFile(file);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.source.find("# WARNING"), std::string::npos);
+    EXPECT_EQ(result.source, TempDir::read(fixturePath("golden/" + name + ".expected")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, RealProgramTest,
+    ::testing::Values("statements", "control", "definitions", "expressions"));
+
+TEST(RealPrograms, OutputCompilesBackToTheSameCode)
+{
+    // Recompiles the decompiled source with CPython 2.7 and compares the
+    // code objects, instruction by instruction.
+    std::string python = findPython("2.7");
+    if (python.empty())
+        GTEST_SKIP() << "no Python 2.7 on this machine";
+    std::string command = "'" + python + "' '" + std::string(DECOMPILER_MEASURE) + "' '"
+        + std::string(DECOMPILE_PYC) + "' --list";
+    for (const char* name : { "statements", "control", "definitions", "expressions" })
+        command += " '" + fixturePath(std::string("golden/") + name + ".py") + "'";
+    TempDir dir;
+    std::string log = dir.file("measure.txt");
+    int status = std::system((command + " >'" + log + "' 2>&1").c_str());
+    std::string output = TempDir::read(log);
+    EXPECT_EQ(status, 0) << output;
+    EXPECT_NE(output.find("code objects equal               4 of     4"), std::string::npos)
+        << output;
+}
+
+// ---- hand-made files of the other versions
+
+// A module of a version with the given bytecode and tables.
+std::string moduleFile(uint16_t magic, int major, int minor, CodeSpec spec)
+{
+    MarshalWriter out;
+    out.raw(MarshalWriter::header(magic, major == 3 && minor >= 3));
+    writeCode(out, major, minor, spec);
+    return out.bytes();
+}
+
+void writeConsts(MarshalWriter& out, const std::vector<std::function<void(MarshalWriter&)>>& items)
+{
+    out.tupleOf(int(items.size()));
+    for (const auto& item : items)
+        item(out);
+}
+
+auto none = [](MarshalWriter& out) { out.none(); };
+auto integer(int value)
+{
+    return [value](MarshalWriter& out) { out.integer(value); };
+}
+auto text(const std::string& value, char type = 's')
+{
+    return [value, type](MarshalWriter& out) { out.string(value, type); };
+}
+
+TEST(OtherVersions, OnePointFiveIfElseAndPrint)
+{
+    Assembler code(1, 5);
+    code.op(SET_LINENO, 1)
+        .op(LOAD_NAME, 0)
+        .jump(JUMP_IF_FALSE, "else")
+        .op(POP_TOP)
+        .op(SET_LINENO, 2)
+        .op(LOAD_CONST, 1)
+        .op(PRINT_ITEM)
+        .op(PRINT_NEWLINE)
+        .jump(JUMP_FORWARD, "end")
+        .label("else")
+        .op(POP_TOP)
+        .op(SET_LINENO, 4)
+        .op(LOAD_CONST, 2)
+        .op(STORE_NAME, 1)
+        .label("end")
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [](MarshalWriter& out) { writeConsts(out, { none, text("yes"), integer(2) }); };
+    spec.names = { "a", "x" };
+    Decompiled result = decompileBytes(moduleFile(20121, 1, 5, spec));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.source, "if a:\n    print 'yes'\nelse:\n    x = 2\n");
+}
+
+TEST(OtherVersions, OnePointZeroForLoopOverASequence)
+{
+    // The old loop instruction keeps the sequence and a counter on the stack.
+    Assembler code(1, 0);
+    code.jump(SETUP_LOOP, "after")
+        .op(LOAD_NAME, 0)
+        .op(LOAD_CONST, 1)
+        .label("loop")
+        .jump(FOR_LOOP, "done")
+        .op(STORE_NAME, 1)
+        .op(LOAD_NAME, 1)
+        .op(PRINT_ITEM)
+        .op(PRINT_NEWLINE)
+        .jump(JUMP_ABSOLUTE, "loop")
+        .label("done")
+        .op(POP_BLOCK)
+        .label("after")
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [](MarshalWriter& out) { writeConsts(out, { none, integer(0) }); };
+    spec.names = { "items", "item" };
+    Decompiled result = decompileBytes(moduleFile(39170, 1, 0, spec));
+    EXPECT_EQ(result.source, "for item in items:\n    print item\n");
+}
+
+TEST(OtherVersions, TwoPointFiveTryExceptWithTarget)
+{
+    Assembler code(2, 5);
+    code.jump(SETUP_EXCEPT, "handler")
+        .op(LOAD_NAME, 0)
+        .op(CALL_FUNCTION, 0)
+        .op(POP_TOP)
+        .op(POP_BLOCK)
+        .jump(JUMP_FORWARD, "end")
+        .label("handler")
+        .op(DUP_TOP)
+        .op(LOAD_NAME, 1)
+        .op(COMPARE_OP, 10)
+        .jump(JUMP_IF_FALSE, "next")
+        .op(POP_TOP)
+        .op(POP_TOP)
+        .op(STORE_NAME, 2)
+        .op(POP_TOP)
+        .op(LOAD_NAME, 2)
+        .op(PRINT_ITEM)
+        .op(PRINT_NEWLINE)
+        .jump(JUMP_FORWARD, "end")
+        .label("next")
+        .op(POP_TOP)
+        .op(END_FINALLY)
+        .label("end")
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.names = { "f", "ValueError", "error" };
+    Decompiled result = decompileBytes(moduleFile(62131, 2, 5, spec));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.source, "\ntry:\n    f()\nexcept ValueError, error:\n    print error\n\n");
+}
+
+TEST(OtherVersions, TwoPointTwoWhileLoopAndFunction)
+{
+    // def double(n): return n * 2
+    Assembler body(2, 2);
+    body.op(SET_LINENO, 1)
+        .op(SET_LINENO, 2)
+        .op(LOAD_FAST, 0)
+        .op(LOAD_CONST, 1)
+        .op(BINARY_MULTIPLY)
+        .op(RETURN_VALUE);
+    CodeSpec function;
+    function.argCount = 1;
+    function.numLocals = 1;
+    function.flags = 0x3;
+    function.code = body.bytes();
+    function.consts = [](MarshalWriter& out) { writeConsts(out, { none, integer(2) }); };
+    function.varNames = { "n" };
+    function.name = "double";
+
+    // while x: x = double(x)
+    Assembler code(2, 2);
+    code.op(LOAD_CONST, 1)
+        .op(MAKE_FUNCTION, 0)
+        .op(STORE_NAME, 0)
+        .jump(SETUP_LOOP, "after")
+        .label("loop")
+        .op(LOAD_NAME, 1)
+        .jump(JUMP_IF_FALSE, "exit")
+        .op(POP_TOP)
+        .op(LOAD_NAME, 0)
+        .op(LOAD_NAME, 1)
+        .op(CALL_FUNCTION, 1)
+        .op(STORE_NAME, 1)
+        .jump(JUMP_ABSOLUTE, "loop")
+        .label("exit")
+        .op(POP_TOP)
+        .op(POP_BLOCK)
+        .label("after")
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [function](MarshalWriter& out) {
+        out.tupleOf(2).none();
+        writeCode(out, 2, 2, function);
+    };
+    spec.names = { "double", "x" };
+    Decompiled result = decompileBytes(moduleFile(60717, 2, 2, spec));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.source, "\ndef double(n):\n    return n * 2\n\nwhile x:\n    x = double(x)\n");
+}
+
+// The 3.x module: def f(a, *, b=1): return a + b / x = [i for i in range(3)]
+std::string threeXModule(int minor)
+{
+    const uint16_t magics[] = { 3131, 3151, 3180, 3230 };
+    Assembler body(3, minor);
+    body.op(LOAD_FAST, 0).op(LOAD_FAST, 1).op(BINARY_ADD).op(RETURN_VALUE);
+    CodeSpec function;
+    function.argCount = 1;
+    function.kwOnlyArgCount = 1;
+    function.numLocals = 2;
+    function.flags = 0x43;
+    function.code = body.bytes();
+    function.varNames = { "a", "b" };
+    function.name = "f";
+
+    Assembler loop(3, minor);
+    int append = minor >= 1 ? LIST_APPEND_A : LIST_APPEND;
+    loop.op(BUILD_LIST, 0)
+        .op(LOAD_FAST, 0)
+        .label("loop")
+        .jump(FOR_ITER, "done")
+        .op(STORE_FAST, 1)
+        .op(LOAD_FAST, 1);
+    if (append == LIST_APPEND_A)
+        loop.op(LIST_APPEND_A, 2);
+    else
+        loop.op(LIST_APPEND);
+    loop.jump(JUMP_ABSOLUTE, "loop").label("done").op(RETURN_VALUE);
+    CodeSpec comprehension;
+    comprehension.argCount = 1;
+    comprehension.numLocals = 2;
+    comprehension.flags = 0x43;
+    comprehension.code = loop.bytes();
+    comprehension.varNames = { ".0", "i" };
+    comprehension.name = "<listcomp>";
+
+    Assembler code(3, minor);
+    code.op(LOAD_CONST, 1).op(LOAD_CONST, 2).op(LOAD_CONST, 3);
+    if (minor >= 3)
+        code.op(LOAD_CONST, 5);
+    code.op(MAKE_FUNCTION, 0x100).op(STORE_NAME, 0).op(LOAD_CONST, 4);
+    if (minor >= 3)
+        code.op(LOAD_CONST, 6);
+    code.op(MAKE_FUNCTION, 0)
+        .op(LOAD_NAME, 1)
+        .op(LOAD_CONST, 7)
+        .op(CALL_FUNCTION, 1)
+        .op(GET_ITER)
+        .op(CALL_FUNCTION, 1)
+        .op(STORE_NAME, 2)
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [=](MarshalWriter& out) {
+        out.tupleOf(8).none().string("b", 'u').integer(1);
+        writeCode(out, 3, minor, function);
+        writeCode(out, 3, minor, comprehension);
+        out.string("f", 'u').string("<listcomp>", 'u').integer(3);
+    };
+    spec.names = { "f", "range", "x" };
+    return moduleFile(magics[minor], 3, minor, spec);
+}
+
+class ThreeXTest : public ::testing::TestWithParam<int> { };
+
+TEST_P(ThreeXTest, KeywordOnlyArgumentsAndComprehensionCode)
+{
+    Decompiled result = decompileBytes(threeXModule(GetParam()));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(
+        result.source, "\ndef f(a, *, b = 1):\n    return a + b\n\nx = [ i for i in range(3) ]\n");
+
+    // The output is valid 3.x source.
+    std::string python = findPython("3.11");
+    if (python.empty())
+        GTEST_SKIP() << "no Python 3.11 on this machine";
+    TempDir dir;
+    std::string path = dir.write("printed.py", result.source);
+    std::string output;
+    EXPECT_EQ(
+        runPython(python, "import sys\ncompile(open(sys.argv[1]).read(), sys.argv[1], 'exec')\n",
+            path, output),
+        0)
+        << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, ThreeXTest, ::testing::Values(0, 1, 2, 3));
+
+TEST(OtherVersions, ThreeXClassStopsAtLoadBuildClass)
+{
+    Assembler code(3, 2);
+    code.op(LOAD_CONST, 1)
+        .op(STORE_NAME, 0)
+        .op(LOAD_BUILD_CLASS)
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [](MarshalWriter& out) { writeConsts(out, { none, integer(5) }); };
+    spec.names = { "x" };
+    Decompiled result = decompileBytes(moduleFile(3180, 3, 2, spec));
+    EXPECT_EQ(result.errors, "Unsupported opcode: LOAD_BUILD_CLASS\n");
+    EXPECT_EQ(result.source, "x = 5\n# WARNING: Codeloom incomplete\n");
+}
+
+// ---- the driver's failure paths
+
+TEST(DecompileCode, UnsupportedOpcodeInALoopKeepsTheLoopBody)
+{
+    Assembler code(2, 7);
+    code.jump(SETUP_LOOP, "after")
+        .label("loop")
+        .op(LOAD_NAME, 0)
+        .jump(POP_JUMP_IF_FALSE, "exit")
+        .op(LOAD_CONST, 1)
+        .op(STORE_NAME, 1)
+        .op(BUILD_SET, 0)
+        .op(STORE_NAME, 1)
+        .jump(JUMP_ABSOLUTE, "loop")
+        .label("exit")
+        .op(POP_BLOCK)
+        .label("after")
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.code[15] = char(0x99); // replace BUILD_SET with a byte that 2.7 does not name
+    spec.consts = [](MarshalWriter& out) { writeConsts(out, { none, integer(1) }); };
+    spec.names = { "x", "y" };
+    Decompiled result = decompileBytes(moduleFile(62211, 2, 7, spec));
+    EXPECT_EQ(result.errors, "Unsupported opcode: <255>\n");
+    EXPECT_EQ(result.source, "y = 1\n# WARNING: Codeloom incomplete\n");
+}
+
+TEST(DecompileCode, CodeEndingInsideABlockWarns)
+{
+    // The test jumps past the end of the code, which stops inside the if.
+    Assembler code(2, 7);
+    code.op(LOAD_NAME, 0).op(POP_JUMP_IF_FALSE, 100).op(LOAD_CONST, 0).op(STORE_NAME, 1);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [](MarshalWriter& out) { writeConsts(out, { integer(1) }); };
+    spec.names = { "a", "b" };
+    Decompiled result = decompileBytes(moduleFile(62211, 2, 7, spec));
+    EXPECT_NE(result.errors.find("Warning: block stack is not empty!\n"), std::string::npos);
+    EXPECT_EQ(result.source, "if a:\n    b = 1\n# WARNING: Codeloom incomplete\n");
+}
+
+TEST(DecompileCode, OnlyTheImplicitReturnPrintsPass)
+{
+    Assembler code(2, 7);
+    code.op(LOAD_CONST, 0).op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    Decompiled result = decompileBytes(moduleFile(62211, 2, 7, spec));
+    EXPECT_EQ(result.source, "pass\n");
+}
+
+TEST(DecompileCode, DefinitionHeadersDoNotLeakIntoTheNextCodeObject)
+{
+    // A def whose body declares no global, then a class body that does: the
+    // class body's global line is its own, not the def's.
+    PycCodeFile file;
+    file.readCompiledFile(fixturePath("golden/definitions.pyc").c_str());
+    std::string first = decompileFile(file).source;
+    std::string second = decompileFile(file).source;
+    EXPECT_EQ(first, second);
+    EXPECT_FALSE(defHeaderPending);
+}
+
+} // namespace
