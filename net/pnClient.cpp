@@ -273,8 +273,9 @@ void pnClient::disconnect()
     if (pnSocketInterface::IsDispatching(fDispatcher)) {
         // Inside one of our own callbacks: the dispatcher and socket are in
         // use further up this thread's stack. End the connection now and
-        // release them once the callback is over.
-        std::lock_guard<std::mutex> guard(fLock);
+        // release them once the callback is over. The socket stays while a
+        // callback runs, and dropping it needs no lock (a sender blocked on
+        // a full connection holds the lock and is woken by the drop).
         if (fSock)
             fSock->drop();
         fReleasePending = true;
@@ -285,11 +286,14 @@ void pnClient::disconnect()
 
 void pnClient::release()
 {
+    // Only the owner's thread changes the socket pointer, so it is read here
+    // without the lock; the drop wakes a reader thread waiting inside a
+    // message and a sender waiting on a full connection (which holds the lock).
+    if (fSock)
+        fSock->drop();
     pnSocketInterface* iface;
     {
         std::lock_guard<std::mutex> guard(fLock);
-        if (fSock)
-            fSock->drop(); // wakes a reader thread that waits inside a message
         iface = fIface;
         fIface = nullptr;
     }

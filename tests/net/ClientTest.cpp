@@ -491,6 +491,26 @@ TEST(pnClient, DisconnectWakesAReaderWaitingInsideAMessage)
     EXPECT_TRUE(conn.server.waitForClose());
 }
 
+TEST(pnClient, DisconnectWakesASenderBlockedOnAFullConnection)
+{
+    Connection conn(pnClient::kConnTypeCliToAuth, GET_Auth2Cli, true);
+    ASSERT_EQ(conn.connect(), kNetSuccess); // the server never reads again
+    const pnNetMsg* traceback = GET_Cli2Auth(kCli2Auth_LogPythonTraceback);
+    Message big(traceback);
+    big.setString(0, std::u16string(65535, u'x'));
+    std::atomic<bool> sendFailed { false };
+    std::thread sender([&] {
+        for (int i = 0; i < 1000 && !sendFailed; ++i)
+            sendFailed = !conn.client.sendMessage(big.fields(), traceback);
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the sender is blocked
+    auto start = std::chrono::steady_clock::now();
+    conn.client.disconnect();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    sender.join();
+    EXPECT_TRUE(sendFailed);
+}
+
 TEST(pnClient, SendingWhileNotConnectedIsAnError)
 {
     kit::LogCapture log;

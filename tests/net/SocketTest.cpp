@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -178,7 +179,16 @@ TEST(pnSocket, ConnectsBindsAndListensOnLoopback)
         getsockname(listening.getHandle(), reinterpret_cast<sockaddr*>(&address), &length), 0);
     unsigned short port = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
     pnSocket dialer;
-    std::thread dial([&] { dialer.connect("127.0.0.1", port); });
+    std::thread dial([&] {
+        // listen() starts listening only when called: retry until it does,
+        // and wake its accept by shutting it down should that never happen.
+        for (int attempt = 0; attempt < 500 && !dialer.isConnected(); ++attempt) {
+            if (!dialer.connect("127.0.0.1", port))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!dialer.isConnected())
+            ::shutdown(listening.getHandle(), SHUT_RDWR);
+    });
     pnSocket* accepted = listening.listen(1);
     dial.join();
     ASSERT_NE(accepted, nullptr);
