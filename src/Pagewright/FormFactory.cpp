@@ -2,8 +2,13 @@
 
 #include "ClassNames.h"
 #include "Objects/Modifier/plModifier.h"
+#include "Objects/Scene/plSceneNode.h"
+#include "Objects/Scene/plSceneObject.h"
 #include "Prompts.h"
 #include "QPrcEditor.h"
+#include "QSceneNode.h"
+#include "QSceneObject.h"
+#include "QSynchedObject.h"
 #include "QTargetList.h"
 
 #include <QCoreApplication>
@@ -27,6 +32,18 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
 
     switch (form) {
     // The forms of the classes that have one are added here as they are built.
+    case plSceneNode::kClassIndex:
+        if (plSceneNode::Convert(obj, false))
+            return new QSceneNode(obj, parent);
+        break;
+    case plSceneObject::kClassIndex:
+        if (plSceneObject::Convert(obj, false))
+            return new QSceneObject(obj, parent);
+        break;
+    case plSynchedObject::kClassIndex:
+        if (plSynchedObject::Convert(obj, false))
+            return new QSynchedObject(obj, parent);
+        break;
     default:
         break;
     }

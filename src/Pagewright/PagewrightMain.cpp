@@ -6,6 +6,7 @@
 #include "EngineVersions.h"
 #include "FormFactory.h"
 #include "LoadProgress.h"
+#include "Objects/Scene/plSceneObject.h"
 #include "Objects/hsKeyedObject.h"
 #include "Prompts.h"
 #include "QCreatable.h"
@@ -1175,11 +1176,10 @@ bool PagewrightMain::hasPreviewer(plCreatable* obj)
     return type == 21 || type == 5 || type == 4 || type == 0 || type == 28;
 }
 
-bool PagewrightMain::sceneObjectHasDrawInterface(plCreatable*)
+bool PagewrightMain::sceneObjectHasDrawInterface(plCreatable* obj)
 {
-    // Scene objects are kept as raw data until their class is modelled;
-    // until then no draw interface can be seen.
-    return false;
+    plSceneObject* so = plSceneObject::Convert(obj, false);
+    return so && so->getDrawInterface().exists();
 }
 
 QMenu* PagewrightMain::buildContextMenu(QTreeWidgetItem* treeItem)

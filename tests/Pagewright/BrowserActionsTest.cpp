@@ -260,7 +260,7 @@ private slots:
     void activatingAnObjectOpensItsForm()
     {
         Opened o;
-        QTreeWidgetItem* rock = o.object("Scene Object", "Rock");
+        QTreeWidgetItem* rock = o.object("Material", "Stone");
         o.window.treeItemActivated(rock, 0);
         o.window.treeItemActivated(o.bar(), 0);
         QCOMPARE(o.window.forms().size(), size_t(1));

@@ -12,6 +12,7 @@
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -55,8 +56,13 @@ private slots:
             163, 172, 185, 165, 168, 170, 171, 173, 175, 177, 186, 187, 189, 193, 198, 203, 211,
             213, 214, 238, 240, 268, 281, 282, 290, 303, 596, 793, 794, 795, 876 };
         QCOMPARE(int(std::size(table)), 69);
-        for (int type : table)
-            QTest::newRow(qPrintable(classDisplayName(short(type)))) << type << "QPrcEditor";
+        const std::map<int, QString> built
+            = { { 0, "QSceneNode" }, { 1, "QSceneObject" }, { 40, "QSynchedObject" } };
+        for (int type : table) {
+            auto form = built.find(type);
+            QTest::newRow(qPrintable(classDisplayName(short(type))))
+                << type << (form == built.end() ? QStringLiteral("QPrcEditor") : form->second);
+        }
     }
 
     void theFactoryBuildsTheFormOfEachClass()
@@ -139,15 +145,15 @@ private slots:
         IsolatedSettings settings;
         ScriptedPrompts prompts;
         PagewrightMain window;
-        makePage(window.resManager(), "Age", "Page", 1, 0, { { 1, "Rock" }, { 1, "Tree" } });
-        const auto keys = window.resManager()->getKeys(location(1, 0), 1);
+        makePage(window.resManager(), "Age", "Page", 1, 0, { { 124, "Rock" }, { 124, "Tree" } });
+        const auto keys = window.resManager()->getKeys(location(1, 0), 124);
         plCreatable* rock = keys[0]->getObj();
         plCreatable* tree = keys[1]->getObj();
 
-        window.openObjectForm(rock, short(0x2001));
-        window.openObjectForm(tree, short(0x2001));
+        window.openObjectForm(rock, short(0x207C));
+        window.openObjectForm(tree, short(0x207C));
         QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
-        window.openObjectForm(rock, short(0x2001));
+        window.openObjectForm(rock, short(0x207C));
         QCOMPARE(window.mdiArea()->subWindowList().size(), 2);
         QCOMPARE(qobject_cast<QCreatable*>(window.mdiArea()->activeSubWindow()->widget())->object(),
             rock);
@@ -156,9 +162,9 @@ private slots:
         // request opens another one, since the form registers the PRC type.
         window.openObjectForm(rock);
         QCOMPARE(window.mdiArea()->subWindowList().size(), 3);
-        QVERIFY(window.forms()[2]->showsObject(rock, short(0x2001)));
+        QVERIFY(window.forms()[2]->showsObject(rock, short(0x207C)));
         QVERIFY(!window.forms()[2]->showsObject(rock, -1));
-        QVERIFY(!window.forms()[2]->showsObject(tree, short(0x2001)));
+        QVERIFY(!window.forms()[2]->showsObject(tree, short(0x207C)));
         QVERIFY(!window.mdiArea()->subWindowList()[2]->windowIcon().isNull());
     }
 
