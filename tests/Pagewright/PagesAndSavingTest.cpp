@@ -301,7 +301,7 @@ private slots:
         ScriptedPrompts prompts;
         TempDir dir;
         const QString file = tempPath(dir, "Foo_Bar.prp");
-        writePageFile(file, PlasmaVer::EoA, "Foo", "Bar", 5, 0, { { 7, "Stone" } });
+        writePageFile(file, PlasmaVer::EoA, "Foo", "Bar", 5, 0, { { 8, "Stone" } });
         {
             PagewrightMain window;
             window.openPath(file);

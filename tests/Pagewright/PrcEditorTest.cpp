@@ -37,9 +37,9 @@ private slots:
     {
         fSettings = new IsolatedSettings;
         fWindow = new PagewrightMain;
-        plPageInfo* page = makePage(fWindow->resManager(), "Age", "Page", 1, 0, { { 7, "Rock" } });
+        plPageInfo* page = makePage(fWindow->resManager(), "Age", "Page", 1, 0, { { 8, "Rock" } });
         // A class kept as raw data: its text carries the body as bytes.
-        fObject = fWindow->resManager()->getKeys(page->getLocation(), 7)[0]->getObj();
+        fObject = fWindow->resManager()->getKeys(page->getLocation(), 8)[0]->getObj();
     }
 
     void cleanup()
@@ -53,8 +53,8 @@ private slots:
     void aNewFormIsCleanAndTracksItsSavePoint()
     {
         QPrcEditor form(fObject);
-        QCOMPARE(form.formType(), short(0x2007));
-        QCOMPARE(form.windowTitle(), QStringLiteral("Material: Rock"));
+        QCOMPARE(form.formType(), short(0x2008));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Particle System: Rock"));
         QCOMPARE(form.sizeHint(), QSize(500, 400));
         QVERIFY(!form.isDirty());
         QVERIFY(!form.compileAction()->isEnabled());
@@ -183,10 +183,10 @@ private slots:
         ScriptedPrompts prompts;
         const QString name = QStringLiteral("\u00c6r\u00f8sk\u00f8bing \u2603");
         hsKeyedObject* obj = addObject(
-            fWindow->resManager(), fObject->getKey()->getLocation(), 7, name.toUtf8().constData());
+            fWindow->resManager(), fObject->getKey()->getLocation(), 8, name.toUtf8().constData());
         QPrcEditor form(obj);
         QVERIFY(form.editor()->text().contains(name));
-        QCOMPARE(form.windowTitle(), QStringLiteral("Material: ") + name);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Particle System: ") + name);
         form.editor()->setText(withRawData(form.editor()->text(), QStringLiteral("01")));
         form.compilePrc();
         QVERIFY(prompts.messages.empty());
