@@ -7,6 +7,7 @@
 #include "ResManager/plLocation.h"
 #include "ResManager/plPageInfo.h"
 #include "Util/PlasmaVer.h"
+#include "Util/hsMutex.h"
 
 #include <functional>
 #include <memory>
@@ -140,6 +141,12 @@ public:
     plKeyCollector& getKeyCollector() { return fKeys; }
     const plKeyCollector& getKeyCollector() const { return fKeys; }
 
+    /// The manager's lock. Users that read or write objects through one
+    /// manager from several threads (the network clients' reader threads)
+    /// hold it around ReadCreatable and WriteCreatable; the manager itself
+    /// never takes it.
+    hsMutex& getMutex() const { return fMutex; }
+
 private:
     struct LoadedPage;
     void IUnloadPage(const plLocation& location, bool notify);
@@ -152,6 +159,7 @@ private:
     std::vector<std::unique_ptr<plAgeInfo>> fAges;
     ProgressFunc fProgress;
     PageUnloadFunc fPageUnload;
+    mutable hsMutex fMutex;
 };
 
 #endif
