@@ -105,7 +105,13 @@ def first_difference(a, b, path='<module>'):
         return '%s: name %s != %s' % (path, a.co_name, b.co_name)
     path = path + '/' + a.co_name if path != '<module>' or a.co_name != '<module>' else path
     ia, ib = instructions(a), instructions(b)
-    for k in range(max(len(ia), len(ib))):
+    # The first instruction that differs in kind says most; a jump target
+    # that differs only shows that something after it does.
+    order = range(max(len(ia), len(ib)))
+    kinds = [k for k in order if k >= len(ia) or k >= len(ib) or ia[k][0] != ib[k][0]
+             or (ia[k][1] != ib[k][1] and not (isinstance(ia[k][1], tuple) and ia[k][1][0] == 'jump')
+                 and not dis.opname.index(ia[k][0]) in dis.hasjabs)]
+    for k in kinds + list(order):
         x = ia[k] if k < len(ia) else None
         y = ib[k] if k < len(ib) else None
         if x != y:

@@ -377,10 +377,11 @@ private:
     // before it without belonging to the statement that ends there.
     int realEnd(int end) const;
     int finalTarget(int index) const;
+    int destination(int offset) const;
     // True when a jump to target goes where control would go from position:
     // the compiler points jumps that lead to a jump at that jump's target.
     bool sameLanding(int target, int position) const;
-    void closeFallThroughBlocks(int offset);
+    void closeFallThroughBlocks(int index);
 
     // ---- expressions with jumps
     int valueRegionEnd(int index, int limit = -1) const;
@@ -567,8 +568,8 @@ PycHandle<ASTNodeList> Machine::run()
             && !isConditionalJump(opcode) && opcode != POP_BLOCK) {
             closeEndedBlocks();
         }
-        if ((opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE) && targetOf(in) > in.offset)
-            closeFallThroughBlocks(in.offset);
+        if (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE)
+            closeFallThroughBlocks(m_index);
 
         if (opcode != DUP_TOP && opcode != STORE_NAME && opcode != STORE_FAST
             && opcode != STORE_GLOBAL && opcode != STORE_DEREF && opcode != STORE_ATTR
@@ -1730,8 +1731,16 @@ void Machine::earlyClose()
             parentEnd = end;
     }
     int deadEnd = -1;
+    int depth = 0; // the scan stays out of the blocks of nested loops, try and with
     for (int i = indexOf(m_pos); i > 0 && i < count() && at(i).offset < parentEnd; ++i) {
         int opcode = at(i).opcode;
+        if (opcode == SETUP_LOOP || opcode == SETUP_EXCEPT || opcode == SETUP_FINALLY
+            || opcode == SETUP_WITH)
+            ++depth;
+        else if (opcode == POP_BLOCK && --depth < 0)
+            break;
+        if (depth > 0)
+            continue;
         int before = at(i - 1).opcode;
         // Only after a return: the compiler keeps the jump after a raise.
         bool dead = before == RETURN_VALUE && !m_isTarget[size_t(at(i).offset)];
@@ -1760,19 +1769,19 @@ void Machine::consumeBareExceptHeader()
         m_nextIndex = i + 3;
 }
 
-int Machine::finalTarget(int index) const
+int Machine::destination(int offset) const
 {
-    int target = targetOf(at(index));
+    // Where control ends up from offset, following unconditional jumps.
     for (int hops = 0; hops < 64; ++hops) {
-        int next = indexOf(target);
-        if (next < 0 || next >= count())
+        int index = indexOf(offset);
+        if (index < 0 || index >= count())
             break;
-        const Instruction& in = at(next);
-        if ((in.opcode != JUMP_FORWARD && in.opcode != JUMP_ABSOLUTE) || targetOf(in) <= in.offset)
+        const Instruction& in = at(index);
+        if (in.opcode != JUMP_FORWARD && in.opcode != JUMP_ABSOLUTE)
             break;
-        target = targetOf(in);
+        offset = targetOf(in);
     }
-    return target;
+    return offset;
 }
 
 bool Machine::sameLanding(int target, int position) const
@@ -1792,29 +1801,38 @@ bool Machine::sameLanding(int target, int position) const
     return false;
 }
 
+int Machine::finalTarget(int index) const
+{
+    return destination(targetOf(at(index)));
+}
+
 int Machine::realEnd(int end) const
 {
     int index = indexOf(end);
     if (index < 0)
         return end;
+    int goal = destination(end);
     while (index > 0) {
         const Instruction& before = at(index - 1);
         if ((before.opcode != JUMP_FORWARD && before.opcode != JUMP_ABSOLUTE)
-            || targetOf(before) <= before.offset || finalTarget(index - 1) != end)
+            || finalTarget(index - 1) != goal)
             break;
         --index;
     }
     return offsetOf(index);
 }
 
-void Machine::closeFallThroughBlocks(int offset)
+void Machine::closeFallThroughBlocks(int index)
 {
-    // An else clause (of an if, a loop or a try) has no jump at its end: it
-    // is over when the jumps that end the statements around it begin.
+    // An else clause (of an if, a loop or a try) has no jump at its end:
+    // when a jump to where it leads comes while it is the innermost block,
+    // that jump ends a statement around it, and the else clause is over.
+    const int offset = at(index).offset;
+    const int goal = finalTarget(index);
     for (;;) {
         BlockRef block = m_curBlock;
         if (block->blockType != ASTBlock::BLK_ELSE || block->endOffset < offset
-            || realEnd(block->endOffset) > offset)
+            || (realEnd(block->endOffset) > offset && destination(block->endOffset) != goal))
             return;
         dropStack();
         closeBlock();
@@ -1828,7 +1846,7 @@ void Machine::closeFallThroughBlocks(int offset)
 
 bool Machine::landsAt(int target, int end) const
 {
-    if (target == end)
+    if (sameLanding(target, end))
         return true;
     const LoopInfo* loop = innermostLoop();
     return loop && loop->backEdge == end && target == loop->start;
@@ -2122,7 +2140,7 @@ void Machine::jumpWalk(bool forward, bool toNext, int target)
         case ASTBlock::BLK_IF:
         case ASTBlock::BLK_ELIF: {
             // Both ways of the if meet where its test jumps to: no else.
-            if (forward && (toNext || target == block->endOffset))
+            if (forward && (toNext || sameLanding(target, block->endOffset)))
                 return;
             if (stillToSave)
                 saveStack();
@@ -2194,7 +2212,10 @@ void Machine::handlePopBlock(int index)
     if (type == ASTBlock::BLK_CONTAINER || type == ASTBlock::BLK_FINALLY
         || type == ASTBlock::BLK_WITH)
         return;
-    if (!m_curBlock->statements.empty()
+    // The back jump of a loop reads as a continue at the end of its body;
+    // a break or continue at the end of any other block is the program's.
+    if ((type == ASTBlock::BLK_FOR || type == ASTBlock::BLK_WHILE)
+        && !m_curBlock->statements.empty()
         && nodeKind(m_curBlock->statements.back()) == ASTNode::NODE_KEYWORD)
         m_curBlock->dropLastStatement();
     if (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF || type == ASTBlock::BLK_ELSE
