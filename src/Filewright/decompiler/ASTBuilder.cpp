@@ -409,6 +409,9 @@ private:
 
     // ---- comprehensions
     NodeRef readStoreTarget(int& index);
+    // True when the popping jump at index starts a filter of a comprehension
+    // loop: one of the tests that follow jumps back to the loop.
+    bool jumpsToFilterEnd(int index, int loopStart) const;
     NodeRef readComprehension(int forIndex, NodeRef iterable, int form, int& endIndex);
 
     PycHandle<PycCode> m_code;
@@ -1127,6 +1130,20 @@ NodeRef Machine::readStoreTarget(int& index)
     }
 }
 
+bool Machine::jumpsToFilterEnd(int index, int loopStart) const
+{
+    // In "if a or b" the first test jumps forward past the second, which
+    // goes back to the loop; a conditional expression never goes back.
+    for (int i = index + 1; i < count() && i < index + 64; ++i) {
+        const Instruction& in = at(i);
+        if (isPopJump(in.opcode) && sameLanding(targetOf(in), loopStart))
+            return targetOf(at(index)) == in.next || targetOf(at(index)) > in.offset;
+        if (!isExpressionOpcode(in.opcode) && !isPopJump(in.opcode))
+            return false;
+    }
+    return false;
+}
+
 bool isAppendOpcode(int opcode)
 {
     return opcode == LIST_APPEND_A || opcode == LIST_APPEND || opcode == SET_ADD_A
@@ -1158,7 +1175,8 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
             int j = i;
             while (j < count() && isExpressionOpcode(at(j).opcode) && at(j).opcode != YIELD_VALUE)
                 ++j;
-            if (j < count() && isPopJump(at(j).opcode) && j > i) {
+            if (j < count() && isPopJump(at(j).opcode) && j > i
+                && (sameLanding(targetOf(at(j)), loopStart) || jumpsToFilterEnd(j, loopStart))) {
                 NodeRef first = evalRange(i, at(j).offset);
                 Condition condition;
                 if (!readCondition(j, first, condition, false, loopStart))
@@ -1949,6 +1967,12 @@ void Machine::handleConditionalJump(int index)
         if (type == ASTBlock::BLK_EXCEPT && handler && !handler->condition) {
             removeBlock();
             dropStack();
+        } else if (type == ASTBlock::BLK_EXCEPT && handler && handler->endOffset <= jump.offset) {
+            // The handler before ended without a jump (with a return).
+            BlockRef done = removeBlock();
+            dropStack();
+            if (done && !done->empty())
+                append(done);
         }
         PycHandle<ASTCondBlock> except(
             new ASTCondBlock(ASTBlock::BLK_EXCEPT, end, compare->right, false));
@@ -2208,6 +2232,23 @@ void Machine::jumpWalk(bool forward, bool toNext, int target)
 
 void Machine::handlePopBlock(int index)
 {
+    // Else clauses that end here fall through to the POP_BLOCK of the
+    // block around them (a try inside a try, a loop's else inside a try);
+    // the else of a try with a finally part stays for it.
+    for (;;) {
+        BlockRef block = m_curBlock;
+        if (block->blockType != ASTBlock::BLK_ELSE || block->endOffset > at(index).offset
+            || block->endOffset == 0)
+            break;
+        BlockRef parent = m_blocks.size() >= 2 ? m_blocks[m_blocks.size() - 2] : BlockRef();
+        auto container = parent.cast<ASTContainerBlock>();
+        if (block->owner == ASTBlock::BLK_TRY && container && container->finallyOffset)
+            break;
+        dropStack();
+        closeBlock();
+        if (container && container->finallyOffset == 0 && block->owner == ASTBlock::BLK_TRY)
+            closeBlock();
+    }
     const int type = m_curBlock->blockType;
     if (type == ASTBlock::BLK_CONTAINER || type == ASTBlock::BLK_FINALLY
         || type == ASTBlock::BLK_WITH)
@@ -2759,7 +2800,8 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
                 tree->dropFirstStatement();
         }
     }
-    if (built && !statements.empty()) {
+    // A lambda's return is its expression, even when that is None.
+    if (built && !statements.empty() && !lambdaBody) {
         auto last = statements.back().cast<ASTReturn>();
         if (last && last->returnKind == ASTReturn::RETURN
             && (!last->value || nodeKind(last->value) == ASTNode::NODE_LOCALS))
