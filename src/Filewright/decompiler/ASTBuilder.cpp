@@ -2800,8 +2800,9 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
                 tree->dropFirstStatement();
         }
     }
-    // A lambda's return is its expression, even when that is None.
-    if (built && !statements.empty() && !lambdaBody) {
+    // A lambda's return is its expression, even when that is None (a
+    // generator lambda drops its expression's value and returns None).
+    if (built && !statements.empty() && (!lambdaBody || (code->flags & PycCode::CO_GENERATOR))) {
         auto last = statements.back().cast<ASTReturn>();
         if (last && last->returnKind == ASTReturn::RETURN
             && (!last->value || nodeKind(last->value) == ASTNode::NODE_LOCALS))
