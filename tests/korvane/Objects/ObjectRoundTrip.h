@@ -61,6 +61,17 @@ inline void parseInto(plCreatable* obj, const std::string& text, plResManager& m
     obj->prcParse(parser.getRoot(), &mgr);
 }
 
+/// The PRC text without the object's own key (a copy read from a body has
+/// none).
+inline std::string withoutSelf(const std::string& text)
+{
+    size_t start = text.find("<Self>");
+    size_t end = text.find("</Self>");
+    if (start == std::string::npos || end == std::string::npos)
+        return text;
+    return text.substr(0, start) + text.substr(end + 7);
+}
+
 inline void expectRoundTrips(const plCreatable* obj, plResManager& mgr)
 {
     SCOPED_TRACE(obj->ClassName());
@@ -68,7 +79,7 @@ inline void expectRoundTrips(const plCreatable* obj, plResManager& mgr)
     std::unique_ptr<plCreatable> copy = readBody(obj->ClassIndex(), body, mgr);
     EXPECT_EQ(bodyOf(copy.get(), mgr), body);
     std::string text = prcOf(obj);
-    EXPECT_EQ(prcOf(copy.get()), text);
+    EXPECT_EQ(withoutSelf(prcOf(copy.get())), withoutSelf(text));
 
     std::unique_ptr<plCreatable> parsed(plFactory::Create(obj->ClassIndex()));
     parseInto(parsed.get(), text, mgr);

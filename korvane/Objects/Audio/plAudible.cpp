@@ -1,0 +1,3 @@
+#include "Objects/Audio/plAudible.h"
+
+KV_REGISTER_CREATABLE(plAudible);

@@ -1,0 +1,3 @@
+#include "Objects/Audio/plAudibleNull.h"
+
+KV_REGISTER_CREATABLE(plAudibleNull);

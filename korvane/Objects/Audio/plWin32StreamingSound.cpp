@@ -1,0 +1,3 @@
+#include "Objects/Audio/plWin32StreamingSound.h"
+
+KV_REGISTER_CREATABLE(plWin32StreamingSound);

@@ -1,0 +1,3 @@
+#include "Objects/Modifier/plDirectShadowMaster.h"
+
+KV_REGISTER_CREATABLE(plDirectShadowMaster);

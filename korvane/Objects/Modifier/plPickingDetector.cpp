@@ -1,0 +1,3 @@
+#include "Objects/Modifier/plPickingDetector.h"
+
+KV_REGISTER_CREATABLE(plPickingDetector);

@@ -1,0 +1,3 @@
+#include "Objects/Modifier/plPointShadowMaster.h"
+
+KV_REGISTER_CREATABLE(plPointShadowMaster);

@@ -1,0 +1,3 @@
+#include "Objects/Modifier/plSpawnModifier.h"
+
+KV_REGISTER_CREATABLE(plSpawnModifier);
