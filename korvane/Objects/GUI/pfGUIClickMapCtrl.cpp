@@ -1,0 +1,3 @@
+#include "Objects/GUI/pfGUIClickMapCtrl.h"
+
+KV_REGISTER_CREATABLE(pfGUIClickMapCtrl);

@@ -1,0 +1,3 @@
+#include "Objects/GUI/pfGUIDragBarCtrl.h"
+
+KV_REGISTER_CREATABLE(pfGUIDragBarCtrl);

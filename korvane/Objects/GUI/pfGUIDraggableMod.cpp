@@ -1,0 +1,3 @@
+#include "Objects/GUI/pfGUIDraggableMod.h"
+
+KV_REGISTER_CREATABLE(pfGUIDraggableMod);

@@ -1,0 +1,3 @@
+#include "Objects/GUI/pfGUIEditBoxMod.h"
+
+KV_REGISTER_CREATABLE(pfGUIEditBoxMod);

@@ -1,0 +1,3 @@
+#include "Objects/GUI/pfGUIMenuItem.h"
+
+KV_REGISTER_CREATABLE(pfGUIMenuItem);
