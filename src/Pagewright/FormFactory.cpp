@@ -4,7 +4,11 @@
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
+#include "Objects/Surface/hsGMaterial.h"
+#include "Objects/Surface/plLayer.h"
 #include "Prompts.h"
+#include "QLayer.h"
+#include "QMaterial.h"
 #include "QPrcEditor.h"
 #include "QSceneNode.h"
 #include "QSceneObject.h"
@@ -39,6 +43,15 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plSceneObject::kClassIndex:
         if (plSceneObject::Convert(obj, false))
             return new QSceneObject(obj, parent);
+        break;
+    case plLayer::kClassIndex:
+    case plLayerDepth::kClassIndex:
+        if (plLayer::Convert(obj, false))
+            return new QLayer(obj, parent);
+        break;
+    case hsGMaterial::kClassIndex:
+        if (hsGMaterial::Convert(obj, false))
+            return new QMaterial(obj, parent);
         break;
     case plSynchedObject::kClassIndex:
         if (plSynchedObject::Convert(obj, false))

@@ -264,11 +264,11 @@ private slots:
         o.window.treeItemActivated(rock, 0);
         o.window.treeItemActivated(o.bar(), 0);
         QCOMPARE(o.window.forms().size(), size_t(1));
-        // A class without a form of its own already shows as PRC text, so
-        // "Edit PRC" brings that form forward.
+        QCOMPARE(o.window.forms()[0]->metaObject()->className(), "QMaterial");
+        // "Edit PRC" opens the text form beside the material's own form.
         o.window.browser()->setCurrentItem(rock);
         o.window.treeEditPRC();
-        QCOMPARE(o.window.forms().size(), size_t(1));
+        QCOMPARE(o.window.forms().size(), size_t(2));
         o.window.treePreview();
         QCOMPARE(o.prompts.messages.back().title, QStringLiteral("Oops"));
     }

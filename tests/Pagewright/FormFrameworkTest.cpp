@@ -56,8 +56,8 @@ private slots:
             163, 172, 185, 165, 168, 170, 171, 173, 175, 177, 186, 187, 189, 193, 198, 203, 211,
             213, 214, 238, 240, 268, 281, 282, 290, 303, 596, 793, 794, 795, 876 };
         QCOMPARE(int(std::size(table)), 69);
-        const std::map<int, QString> built
-            = { { 0, "QSceneNode" }, { 1, "QSceneObject" }, { 40, "QSynchedObject" } };
+        const std::map<int, QString> built = { { 0, "QSceneNode" }, { 1, "QSceneObject" },
+            { 40, "QSynchedObject" }, { 6, "QLayer" }, { 68, "QLayer" }, { 7, "QMaterial" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))
