@@ -5,8 +5,10 @@
 #include "OptionsDialog.h"
 #include "ProgramPaths.h"
 #include "UserDialogs.h"
+#include "documents/DecompilePyc.h"
 #include "documents/DocumentFactory.h"
 #include "documents/FileIcons.h"
+#include "documents/QPlasmaPakFile.h"
 #include "documents/QPlasmaTextDoc.h"
 
 #include <QAction>
@@ -84,12 +86,20 @@ bool saveFilters(QPlasmaDocument* document, QString* filters, QString* selected)
         *filters = QObject::tr("Plasma Font Files (*.p2f);;All Files (*)");
         *selected = QObject::tr("Plasma Font Files (*.p2f)");
         return true;
-    case kDocPackage:
-        // Cursor and font packages offer their own filters once the package
-        // document tells its package kind.
-        *filters = QObject::tr("Python Packages (*.pak);;All Files (*)");
-        *selected = QObject::tr("Python Packages (*.pak)");
+    case kDocPackage: {
+        const int packageKind = static_cast<QPlasmaPakFile*>(document)->packageKind();
+        if (packageKind == kPackageData) {
+            *filters = QObject::tr("Cursor Packages (Cursors.dat);;All Files (*)");
+            *selected = QObject::tr("Cursor Packages (Cursors.dat)");
+        } else if (packageKind == kPackageFont) {
+            *filters = QObject::tr("Plasma Font Packages (*.pfp);;All Files (*)");
+            *selected = QObject::tr("Plasma Font Packages (*.pfp)");
+        } else {
+            *filters = QObject::tr("Python Packages (*.pak);;All Files (*)");
+            *selected = QObject::tr("Python Packages (*.pak)");
+        }
         return true;
+    }
     case kDocSum:
         *filters = QObject::tr("Manifest Files (*.sum);;All Files (*)");
         *selected = QObject::tr("Manifest Files (*.sum)");
@@ -368,11 +378,11 @@ void FilewrightMain::startImageEditor(const QString& filename)
 
 bool FilewrightMain::decompileCompiled(QString* filename)
 {
-    // Compiled Python is shown through its decompiled source beside it; the
-    // decompiler's road is added to the program with the package editor.
-    message(QMessageBox::Critical, tr("Oops"),
-        tr("No editor is currently available for %1").arg(fileNamePart(*filename).toLower()));
-    return false;
+    // Compiled Python is shown through its decompiled source beside it.
+    if (!decompilePyc(this, *filename, nullptr))
+        return false;
+    *filename = sourcePathFor(*filename);
+    return true;
 }
 
 void FilewrightMain::loadFile(QString filename)
@@ -529,6 +539,10 @@ bool FilewrightMain::newDocument(unsigned newKind)
     if (QPlasmaTextDoc* text = asText(doc)) {
         text->setSyntax(row.syntax);
         text->setEncoding(row.encoding);
+    } else if (doc->kind() == kDocPackage) {
+        static_cast<QPlasmaPakFile*>(doc)->setPackageKind(newKind == 10 ? kPackageData
+                : newKind == 11                                         ? kPackageFont
+                                                                        : kPackagePython);
     }
     doc->makeClean();
     connectDocument(doc);

@@ -91,7 +91,8 @@ private slots:
     void acceptedOptionsReachEveryDocument();
 };
 
-// outcome: "tab <syntax>", "started <program>", or the message shown.
+// outcome: "tab <syntax>", "started <program>", or the message shown (with
+// %path standing for the file's path).
 void MainWindowTest::fileRoad_data()
 {
     QTest::addColumn<QString>("name");
@@ -118,11 +119,10 @@ void MainWindowTest::fileRoad_data()
     row("plain text", "readme.txt", "hi\n", "", "tab 0");
     row("manifest list", "a.mlist", "hi\n", "", "tab 0");
     row("font", "Gothic.P2F", "", "", "No editor is currently available for gothic.p2f");
-    row("cursor package", "Cursors.dat", "", "",
-        "No editor is currently available for cursors.dat");
-    row("resource package", "RESOURCE.DAT", "", "",
-        "No editor is currently available for resource.dat");
-    row("python package", "Python.pak", "", "", "No editor is currently available for python.pak");
+    // Packages reach the package document, which refuses an empty file.
+    row("cursor package", "Cursors.dat", "", "", "Loading %path failed.");
+    row("resource package", "RESOURCE.DAT", "", "", "Loading %path failed.");
+    row("python package", "Python.pak", "", "", "Loading %path failed.");
     row("device mode", "DEV_MODE.DAT", "", "", "No editor is currently available for dev_mode.dat");
     row("page", "Teledahn_District_Pod.prp", "", "", "started Pagewright");
     row("image without editor", "shot.tga", "", "",
@@ -167,7 +167,7 @@ void MainWindowTest::fileRoad()
         QCOMPARE(window.tabs()->count(), 0);
         QVERIFY(dialogs.started.isEmpty());
         QCOMPARE(dialogs.messages.size(), 1);
-        QCOMPARE(dialogs.messages[0].text, outcome);
+        QCOMPARE(dialogs.messages[0].text, QString(outcome).replace("%path", file));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "DocumentFactory.h"
 
+#include "QPlasmaPakFile.h"
 #include "QPlasmaSumFile.h"
 #include "QPlasmaTextDoc.h"
 
@@ -9,6 +10,8 @@ QPlasmaDocument* createDocument(DocumentKind kind, QWidget* parent)
     switch (kind) {
     case kDocText:
         return new QPlasmaTextDoc(parent);
+    case kDocPackage:
+        return new QPlasmaPakFile(parent);
     case kDocSum:
         return new QPlasmaSumFile(parent);
     default:
