@@ -18,6 +18,27 @@ constexpr long kMaxPrcBit = 4095;
 
 const uint16_t kNoSubObject = 0x8000;
 
+// Sub-objects nest (a compound controller holds controllers that hold
+// controllers ...). Corrupt data could nest them deep enough to exhaust
+// the stack, so reading stops at this depth.
+constexpr int kMaxSubObjectDepth = 64;
+thread_local int tSubObjectDepth = 0;
+
+class DepthGuard {
+public:
+    explicit DepthGuard(const char* what)
+    {
+        if (tSubObjectDepth >= kMaxSubObjectDepth)
+            throw hsBadParamException(__FILE__, __LINE__,
+                plString::Format("%s: sub-objects nested deeper than %d", what, kMaxSubObjectDepth)
+                    .c_str());
+        ++tSubObjectDepth;
+    }
+    ~DepthGuard() { --tSubObjectDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
 } // namespace
 
 // ---- binary reader ----
@@ -514,6 +535,7 @@ plCreatable* plReadSubObject(hsStream* S, plResManager* mgr, short baseIdx, cons
             plString::Format("%s has the class index 0x%04X, which is not a %s", what,
                 unsigned(classIdx), plFactory::ClassName(baseIdx))
                 .c_str());
+    DepthGuard depth(what);
     obj->read(S, mgr);
     return obj.release();
 }
@@ -547,6 +569,7 @@ plCreatable* plPrcParseSubObject(const pfPrcTag* tag, plResManager* mgr, short b
     if (!obj || obj->isStub() || !obj->ClassInstance(baseIdx))
         tag->fail(plString::Format(
             "<%s> is not a %s", tag->getName().c_str(), plFactory::ClassName(baseIdx)));
+    DepthGuard depth(tag->getName().c_str());
     obj->prcParseChildren(tag, mgr);
     return obj.release();
 }

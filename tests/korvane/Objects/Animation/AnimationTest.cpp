@@ -353,6 +353,26 @@ TEST(AnimationTest, BadBodiesFailWithoutAllocating)
     expectReadFails(571, tm.data, mgr, "Position");
 }
 
+TEST(AnimationTest, DeeplyNestedControllersFailInsteadOfExhaustingTheStack)
+{
+    plResManager& mgr = testMgr();
+    // 100000 compound controllers, each the X slot of the one before.
+    Bytes deep;
+    for (int i = 0; i < 100000; ++i)
+        deep.u16(0x03CA);
+    expectReadFails(970, deep.data, mgr, "nested deeper");
+
+    // Nesting within the limit still reads.
+    std::unique_ptr<plController> nested(new plCompoundController);
+    plController* inner = nested.get();
+    for (int i = 0; i < 40; ++i) {
+        auto* next = new plCompoundController;
+        inner->setController(0, next);
+        inner = next;
+    }
+    expectRoundTrips(nested.get(), mgr);
+}
+
 TEST(AnimationTest, BadPrcIsRefusedWhole)
 {
     plResManager& mgr = testMgr();
