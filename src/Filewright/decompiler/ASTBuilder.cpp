@@ -346,6 +346,7 @@ private:
     void handleConditionalJump(int index);
     void handleJumpAbsolute(int index);
     void handleJumpForwardTo(int target, bool toNext);
+    bool splitMergedIf(int index);
     void jumpWalk(bool forward, bool toNext, int target);
     void handlePopBlock(int index);
     void handleEndFinally();
@@ -2076,6 +2077,8 @@ void Machine::handleJumpAbsolute(int index)
             }
         }
         if (loop && target == loop->start && in.offset != loop->backEdge && loop->backEdge >= 0) {
+            if (splitMergedIf(index))
+                return;
             int type = m_curBlock->blockType;
             bool endsBlock = m_pos == m_curBlock->endOffset
                 && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
@@ -2104,6 +2107,39 @@ void Machine::handleJumpAbsolute(int index)
     handleJumpForwardTo(target, target == m_pos);
 }
 
+bool Machine::splitMergedIf(int index)
+{
+    // if a: (if b: body) with no else parts: the tests were merged into
+    // "a and b", but the inner if ends with a jump of its own to where the
+    // outer one's jump (right after it) goes.
+    int type = m_curBlock->blockType;
+    if (type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
+        return false;
+    int next = index + 1;
+    int nextOpcode = opcodeAt(next);
+    if (nextOpcode != JUMP_FORWARD && nextOpcode != JUMP_ABSOLUTE)
+        return false;
+    if (finalTarget(next) != finalTarget(index) || m_curBlock->endOffset != at(next).next)
+        return false;
+    auto cond = m_curBlock.cast<ASTCondBlock>();
+    auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
+    if (!both || both->kind != ASTNode::NODE_BINARY || both->op != ASTBinary::BIN_LOG_AND || cond->negated)
+        return false;
+    // An enclosing if whose body ends here owns the second jump.
+    if (m_blocks.size() >= 2) {
+        const BlockRef& parent = m_blocks[m_blocks.size() - 2];
+        if ((parent->blockType == ASTBlock::BLK_IF || parent->blockType == ASTBlock::BLK_ELIF)
+            && destination(parent->endOffset) == destination(m_curBlock->endOffset))
+            return false;
+    }
+    PycHandle<ASTCondBlock> inner(new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
+    inner->statements = cond->statements;
+    inner->setInitState(cond->initState());
+    cond->statements = { inner };
+    cond->condition = both->left;
+    return true;
+}
+
 void Machine::handleJumpForwardTo(int target, bool toNext)
 {
     if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
@@ -2124,26 +2160,8 @@ void Machine::handleJumpForwardTo(int target, bool toNext)
         push(new ASTObject(new PycInt(1)));
         return;
     }
-    // if a: (if b: body) with no else parts: the inner if ends with a jump
-    // to the same place as the outer one, which the tests were merged with.
-    if (!toNext && type == ASTBlock::BLK_IF) {
-        int next = m_index + 1;
-        int nextOpcode = opcodeAt(next);
-        auto cond = m_curBlock.cast<ASTCondBlock>();
-        auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
-        if ((nextOpcode == JUMP_FORWARD || nextOpcode == JUMP_ABSOLUTE)
-            && targetOf(at(next)) == target && both && both->kind == ASTNode::NODE_BINARY
-            && both->op == ASTBinary::BIN_LOG_AND && !cond->negated
-            && m_curBlock->endOffset == at(next).next) {
-            PycHandle<ASTCondBlock> inner(
-                new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
-            inner->statements = cond->statements;
-            inner->setInitState(cond->initState());
-            cond->statements = { inner };
-            cond->condition = both->left;
-            return;
-        }
-    }
+    if (!toNext && splitMergedIf(m_index))
+        return;
     jumpWalk(true, toNext, target);
     if (m_curBlock->blockType == ASTBlock::BLK_EXCEPT)
         m_curBlock->endOffset = target;
@@ -2784,6 +2802,9 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
     defHeaderPending = false;
     const bool outerComplete = treeComplete;
     const bool lambdaBody = inLambdaBody;
+    const bool outerUnicodeLiterals = unicodeLiterals;
+    // The future flag that makes plain literals unicode (2.6 and later).
+    unicodeLiterals = file.majorVersion == 2 && (code->flags & 0x20000);
 
     PycHandle<ASTNodeList> tree = buildAst(code, file);
     const bool built = treeComplete;
@@ -2870,6 +2891,7 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
         writeIndent(indentLevel + 1);
         std::fputs("# WARNING: Codeloom incomplete\n", outputStream());
     }
+    unicodeLiterals = outerUnicodeLiterals;
     // An incomplete lambda makes the statement around it incomplete.
     treeComplete = outerComplete && (complete || !lambdaBody);
 }

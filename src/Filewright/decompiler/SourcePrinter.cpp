@@ -55,6 +55,7 @@ bool treeComplete = false;
 bool printLineOpen = false;
 bool inLambdaBody = false;
 bool defHeaderPending = false;
+bool unicodeLiterals = false;
 
 void resetPrinterState()
 {
@@ -63,6 +64,7 @@ void resetPrinterState()
     printLineOpen = false;
     inLambdaBody = false;
     defHeaderPending = false;
+    unicodeLiterals = false;
 }
 
 namespace {
@@ -455,7 +457,8 @@ void printConstant(PycHandle<PycObject> object, PycCodeFile& file)
     case 's':
     case 't':
     case 'R':
-        printString(object.cast<PycString>(), isThreeX(file) ? 'b' : 0, false, outputStream());
+        printString(object.cast<PycString>(), isThreeX(file) || unicodeLiterals ? 'b' : 0, false,
+            outputStream());
         break;
     case 'u':
         printString(object.cast<PycString>(), isThreeX(file) ? 0 : 'u', false, outputStream());
@@ -622,6 +625,23 @@ void printLambdaBody(const NodeRef& codeNode, PycCodeFile& file)
     inLambdaBody = wasInLambda;
 }
 
+// A def or class in a class body whose name begins with two underscores is
+// stored under its mangled name (_Class__name); the statement names it as
+// written.
+void printDefinitionName(const NodeRef& target, const PycHandle<PycString>& name, PycCodeFile& file)
+{
+    auto targetName = target.cast<ASTName>();
+    if (targetName && name && name->data.size() > 2 && name->data.compare(0, 2, "__") == 0) {
+        const std::string& stored = targetName->name ? targetName->name->data : std::string();
+        if (stored.size() > name->data.size() && stored[0] == '_'
+            && stored.compare(stored.size() - name->data.size(), name->data.size(), name->data) == 0) {
+            out(name->data);
+            return;
+        }
+    }
+    printNode(target, file);
+}
+
 void printFunctionStore(
     const PycHandle<ASTFunction>& function, const NodeRef& target, PycCodeFile& file)
 {
@@ -646,7 +666,7 @@ void printFunctionStore(
                 : " = lambda");
     } else {
         out("def ");
-        printNode(target, file);
+        printDefinitionName(target, code->nameString(), file);
         out("(");
     }
     printParameters(code, function->defaults, function->kwDefaults, file);
@@ -784,7 +804,7 @@ void printStore(const PycHandle<ASTStore>& store, PycCodeFile& file)
             char prefix = 0;
             if (text->typeLetter == 'u')
                 prefix = isThreeX(file) ? 0 : 'u';
-            else if (isThreeX(file))
+            else if (isThreeX(file) || unicodeLiterals)
                 prefix = 'b';
             printString(text, prefix, true, outputStream());
             return;

@@ -24,6 +24,9 @@ extern bool printLineOpen;
 extern bool inLambdaBody;
 // A def header has just been written; the body's driver consumes it.
 extern bool defHeaderPending;
+// The code being written was compiled with unicode_literals: its byte
+// strings need the b prefix.
+extern bool unicodeLiterals;
 
 // Puts the printer state back to how it is at start-up (a caller does this
 // before each file it decompiles).
