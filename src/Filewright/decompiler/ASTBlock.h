@@ -56,6 +56,9 @@ public:
     // For an else block: the statement it belongs to (BLK_IF, BLK_TRY or
     // BLK_WHILE for a loop); only the else of an if can turn into an elif.
     int owner = -1;
+    // The block's test jumps back to the start of the loop around it, so
+    // where its body ends is only known when a later jump shows it.
+    bool uncertainEnd = false;
 
 private:
     int m_initState;

@@ -347,6 +347,7 @@ private:
     void handleJumpAbsolute(int index);
     void handleJumpForwardTo(int target, bool toNext);
     bool splitMergedIf(int index);
+    void closeUncertainIf();
     void jumpWalk(bool forward, bool toNext, int target);
     void handlePopBlock(int index);
     void handleEndFinally();
@@ -572,8 +573,11 @@ PycHandle<ASTNodeList> Machine::run()
             && !isConditionalJump(opcode) && opcode != POP_BLOCK) {
             closeEndedBlocks();
         }
-        if (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE)
+        if (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE) {
             closeFallThroughBlocks(m_index);
+            if (targetOf(in) > in.offset)
+                closeUncertainIf();
+        }
 
         if (opcode != DUP_TOP && opcode != STORE_NAME && opcode != STORE_FAST
             && opcode != STORE_GLOBAL && opcode != STORE_DEREF && opcode != STORE_ATTR
@@ -1751,6 +1755,7 @@ void Machine::earlyClose()
     }
     int deadEnd = -1;
     int depth = 0; // the scan stays out of the blocks of nested loops, try and with
+    int reach = 0; // and out of the bodies of nested if statements
     for (int i = indexOf(m_pos); i > 0 && i < count() && at(i).offset < parentEnd; ++i) {
         int opcode = at(i).opcode;
         if (opcode == SETUP_LOOP || opcode == SETUP_EXCEPT || opcode == SETUP_FINALLY
@@ -1760,10 +1765,13 @@ void Machine::earlyClose()
             break;
         if (depth > 0)
             continue;
+        // Dead code inside a later if statement belongs to that statement.
+        if (isConditionalJump(opcode) && targetOf(at(i)) > reach)
+            reach = targetOf(at(i));
         int before = at(i - 1).opcode;
         // Only after a return: the compiler keeps the jump after a raise.
         bool dead = before == RETURN_VALUE && !m_isTarget[size_t(at(i).offset)];
-        if (dead
+        if (dead && reach <= at(i).offset
             && (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE
                 || at(i).offset == m_deadReturn)) {
             deadEnd = at(i).offset;
@@ -1956,8 +1964,11 @@ void Machine::handleConditionalJump(int index)
     // A test that goes back to the start of the loop around it ends where
     // the loop's body ends.
     const LoopInfo* loop = innermostLoop();
-    if (end <= jump.offset && loop && end == loop->start && loop->backEdge >= 0)
+    bool uncertainEnd = false;
+    if (end <= jump.offset && loop && end == loop->start && loop->backEdge >= 0) {
         end = loop->backEdge;
+        uncertainEnd = true;
+    }
 
     BlockRef block;
     auto compare = condition.cast<ASTCompare>();
@@ -2044,7 +2055,34 @@ void Machine::handleConditionalJump(int index)
     }
     if (popped)
         block->setInitState(popped);
+    block->uncertainEnd = uncertainEnd;
     openBlock(block);
+}
+
+void Machine::closeUncertainIf()
+{
+    // if x: ... inside a loop, whose test jumps back to the loop: its body
+    // ended at the first of the continues that close it (that one was the
+    // if's own jump to the loop); the others follow the if statement.
+    for (;;) {
+        int type = m_curBlock->blockType;
+        if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF) || !m_curBlock->uncertainEnd
+            || m_curBlock->empty()
+            || nodeKind(m_curBlock->statements.back()) != ASTNode::NODE_KEYWORD
+            || m_curBlock->statements.back().cast<ASTKeyword>()->word != ASTKeyword::KW_CONTINUE)
+            return;
+        int trailing = 0;
+        while (!m_curBlock->empty()
+            && nodeKind(m_curBlock->statements.back()) == ASTNode::NODE_KEYWORD
+            && m_curBlock->statements.back().cast<ASTKeyword>()->word == ASTKeyword::KW_CONTINUE) {
+            m_curBlock->dropLastStatement();
+            ++trailing;
+        }
+        dropStack();
+        closeBlock();
+        for (int i = 1; i < trailing; ++i)
+            append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
+    }
 }
 
 void Machine::handleJumpAbsolute(int index)
@@ -2123,7 +2161,8 @@ bool Machine::splitMergedIf(int index)
         return false;
     auto cond = m_curBlock.cast<ASTCondBlock>();
     auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
-    if (!both || both->kind != ASTNode::NODE_BINARY || both->op != ASTBinary::BIN_LOG_AND || cond->negated)
+    if (!both || both->kind != ASTNode::NODE_BINARY || both->op != ASTBinary::BIN_LOG_AND
+        || cond->negated)
         return false;
     // An enclosing if whose body ends here owns the second jump.
     if (m_blocks.size() >= 2) {
@@ -2132,7 +2171,8 @@ bool Machine::splitMergedIf(int index)
             && destination(parent->endOffset) == destination(m_curBlock->endOffset))
             return false;
     }
-    PycHandle<ASTCondBlock> inner(new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
+    PycHandle<ASTCondBlock> inner(
+        new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
     inner->statements = cond->statements;
     inner->setInitState(cond->initState());
     cond->statements = { inner };

@@ -634,7 +634,8 @@ void printDefinitionName(const NodeRef& target, const PycHandle<PycString>& name
     if (targetName && name && name->data.size() > 2 && name->data.compare(0, 2, "__") == 0) {
         const std::string& stored = targetName->name ? targetName->name->data : std::string();
         if (stored.size() > name->data.size() && stored[0] == '_'
-            && stored.compare(stored.size() - name->data.size(), name->data.size(), name->data) == 0) {
+            && stored.compare(stored.size() - name->data.size(), name->data.size(), name->data)
+                == 0) {
             out(name->data);
             return;
         }
