@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -463,4 +467,78 @@ TEST(pnAuthClient, DefaultCallbacksOnlyWarn)
     client.run();
     EXPECT_TRUE(log.contains("Warning: Ignoring Auth2Cli_KickedOff")) << log.joined();
     EXPECT_TRUE(log.contains("Warning: Ignoring Auth2Cli_VaultSaveNodeReply")) << log.joined();
+}
+
+namespace {
+
+class WaitingAuthClient : public pnAuthClient {
+public:
+    explicit WaitingAuthClient(plResManager* mgr)
+        : pnAuthClient(mgr, true, true)
+    {
+    }
+    ~WaitingAuthClient() override { disconnect(); }
+    void onPingReply(uint32_t trans, unsigned value) override
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        fTrans = trans;
+        fValue = value;
+        fChanged.notify_all();
+    }
+    bool waitForPing(uint32_t& trans, unsigned& value)
+    {
+        std::unique_lock<std::mutex> guard(fLock);
+        bool got = fChanged.wait_for(
+            guard, std::chrono::milliseconds(kit::kWaitMs), [&] { return fTrans != 0; });
+        trans = fTrans;
+        value = fValue;
+        return got;
+    }
+
+private:
+    std::mutex fLock;
+    std::condition_variable fChanged;
+    uint32_t fTrans = 0;
+    unsigned fValue = 0;
+};
+
+} // namespace
+
+TEST(pnAuthClient, ThreadedClientTalksToALoopbackServer)
+{
+    kit::LoopbackListener listener;
+    kit::TestKeys keys(41);
+    std::atomic<bool> served { false };
+    kit::ScriptedServer server([&] {
+        int handle = listener.accept();
+        if (handle < 0)
+            return;
+        kit::ServerEnd end(handle);
+        if (!kit::serveHandshake(end, keys))
+            return;
+        Bytes request = end.read(14);
+        if (request.size() != 14)
+            return;
+        // Answer the ping with its own value and transaction id.
+        end.write(ByteWriter().u16(0).bytes(request.data() + 2, 8).u32(0));
+        served = end.waitForClose();
+    });
+
+    plResManager mgr;
+    uint32_t sent = 0;
+    {
+        WaitingAuthClient client(&mgr);
+        client.setKeys(keys.keyX, keys.keyN, keys.littleEndian);
+        ASSERT_EQ(client.connect("127.0.0.1", short(listener.port())), kNetSuccess);
+        sent = client.sendPingRequest(4321);
+        uint32_t trans = 0;
+        unsigned value = 0;
+        ASSERT_TRUE(client.waitForPing(trans, value));
+        EXPECT_EQ(trans, sent);
+        EXPECT_EQ(value, 4321u);
+        client.disconnect();
+        EXPECT_FALSE(client.isConnected());
+    }
+    server.join();
+    EXPECT_TRUE(served);
 }
