@@ -1,12 +1,18 @@
 #include "FormFactory.h"
 
 #include "ClassNames.h"
+#include "Objects/Animation/plATCEaseCurve.h"
+#include "Objects/Animation/plAnimStage.h"
+#include "Objects/Animation/plAnimTimeConvert.h"
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
 #include "Objects/Surface/hsGMaterial.h"
 #include "Objects/Surface/plLayer.h"
 #include "Prompts.h"
+#include "QATCEaseCurve.h"
+#include "QAnimStage.h"
+#include "QAnimTimeConvert.h"
 #include "QLayer.h"
 #include "QMaterial.h"
 #include "QPrcEditor.h"
@@ -56,6 +62,21 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plSynchedObject::kClassIndex:
         if (plSynchedObject::Convert(obj, false))
             return new QSynchedObject(obj, parent);
+        break;
+    // Animation timing and multistage forms.
+    case plAnimTimeConvert::kClassIndex:
+        if (plAnimTimeConvert::Convert(obj, false))
+            return new QAnimTimeConvert(obj, parent);
+        break;
+    case 793:
+    case 794:
+    case 795:
+        if (plATCEaseCurve::Convert(obj, false))
+            return new QATCEaseCurve(obj, parent);
+        break;
+    case plAnimStage::kClassIndex:
+        if (plAnimStage::Convert(obj, false))
+            return new QAnimStage(obj, parent);
         break;
     default:
         break;

@@ -57,7 +57,10 @@ private slots:
             213, 214, 238, 240, 268, 281, 282, 290, 303, 596, 793, 794, 795, 876 };
         QCOMPARE(int(std::size(table)), 69);
         const std::map<int, QString> built = { { 0, "QSceneNode" }, { 1, "QSceneObject" },
-            { 40, "QSynchedObject" }, { 6, "QLayer" }, { 68, "QLayer" }, { 7, "QMaterial" } };
+            { 40, "QSynchedObject" }, { 6, "QLayer" }, { 68, "QLayer" }, { 7, "QMaterial" },
+            // Animation timing and multistage forms.
+            { 596, "QAnimTimeConvert" }, { 793, "QATCEaseCurve" }, { 794, "QATCEaseCurve" },
+            { 795, "QATCEaseCurve" }, { 876, "QAnimStage" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))

@@ -68,11 +68,21 @@ QAction* ScriptedPrompts::execMenu(QMenu* menu, const QPoint&)
         return nullptr;
     const QString choice = menuChoices.front();
     menuChoices.pop_front();
-    for (QAction* action : menu->actions()) {
-        if (action->text() == choice) {
-            action->trigger();
-            return action;
+    // A choice may also name an entry of a submenu.
+    std::function<QAction*(QMenu*)> find = [&](QMenu* m) -> QAction* {
+        for (QAction* action : m->actions()) {
+            if (action->text() == choice && !action->menu())
+                return action;
+            if (action->menu()) {
+                if (QAction* inner = find(action->menu()))
+                    return inner;
+            }
         }
+        return nullptr;
+    };
+    if (QAction* action = find(menu)) {
+        action->trigger();
+        return action;
     }
     return nullptr;
 }
