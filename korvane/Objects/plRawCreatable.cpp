@@ -16,27 +16,24 @@ bool plRawCreatable::ClassInstance(short classIdx) const
 
 void plRawCreatable::read(hsStream* S, plResManager*)
 {
-    fData.resize(S->remaining());
-    if (!fData.empty())
-        S->read(fData.size(), fData.data());
+    fBody.read(S);
 }
 
 void plRawCreatable::write(hsStream* S, plResManager*) const
 {
-    if (!fData.empty())
-        S->write(fData.size(), fData.data());
+    fBody.write(S);
 }
 
 void plRawCreatable::IPrcWrite(pfPrcHelper* prc) const
 {
     prc->startTag("RawData");
-    prc->writeParam("Size", (unsigned long)fData.size());
-    if (fData.empty()) {
+    prc->writeParam("Size", (unsigned long)fBody.size());
+    if (fBody.empty()) {
         prc->endTag(true);
         return;
     }
     prc->endTag();
-    prc->writeHexStream(fData.size(), fData.data());
+    prc->writeHexStream(fBody.size(), fBody.data());
     prc->closeTag();
 }
 
@@ -45,5 +42,5 @@ void plRawCreatable::IMoveContents(plCreatable& from)
     plRawCreatable& other = plCreatableCast<plRawCreatable>(from);
     if (other.fClass != fClass)
         throw hsBadParamException(__FILE__, __LINE__, "Raw objects of different classes");
-    fData = std::move(other.fData);
+    fBody = std::move(other.fBody);
 }

@@ -16,28 +16,25 @@ bool plRawKeyedObject::ClassInstance(short classIdx) const
 
 void plRawKeyedObject::read(hsStream* S, plResManager*)
 {
-    fData.resize(S->remaining());
-    if (!fData.empty())
-        S->read(fData.size(), fData.data());
+    fBody.read(S);
 }
 
 void plRawKeyedObject::write(hsStream* S, plResManager*) const
 {
-    if (!fData.empty())
-        S->write(fData.size(), fData.data());
+    fBody.write(S);
 }
 
 void plRawKeyedObject::IPrcWrite(pfPrcHelper* prc) const
 {
     hsKeyedObject::IPrcWrite(prc);
     prc->startTag("RawData");
-    prc->writeParam("Size", (unsigned long)fData.size());
-    if (fData.empty()) {
+    prc->writeParam("Size", (unsigned long)fBody.size());
+    if (fBody.empty()) {
         prc->endTag(true);
         return;
     }
     prc->endTag();
-    prc->writeHexStream(fData.size(), fData.data());
+    prc->writeHexStream(fBody.size(), fBody.data());
     prc->closeTag();
 }
 
@@ -46,5 +43,5 @@ void plRawKeyedObject::IMoveContents(plCreatable& from)
     plRawKeyedObject& other = plCreatableCast<plRawKeyedObject>(from);
     if (other.fClass != fClass)
         throw hsBadParamException(__FILE__, __LINE__, "Raw objects of different classes");
-    fData = std::move(other.fData);
+    fBody = std::move(other.fBody);
 }

@@ -3,6 +3,8 @@
 
 #include "Objects/hsKeyedObject.h"
 
+#include "Objects/plRawBody.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +30,11 @@ public:
     void read(hsStream* S, plResManager* mgr) override;
     void write(hsStream* S, plResManager* mgr) const override;
 
-    const std::vector<uint8_t>& getData() const { return fData; }
-    void setData(std::vector<uint8_t> data) { fData = std::move(data); }
+    /// A copy of the body.
+    std::vector<uint8_t> getData() const { return fBody.copy(); }
+    void setData(std::vector<uint8_t> data) { fBody.set(std::move(data)); }
+    const plRawBody& getBody() const { return fBody; }
+    plRawBody& getBody() { return fBody; }
 
 protected:
     void IPrcWrite(pfPrcHelper* prc) const override;
@@ -38,7 +43,7 @@ protected:
 
 private:
     short fClass;
-    std::vector<uint8_t> fData;
+    plRawBody fBody;
 };
 
 #endif

@@ -4,58 +4,137 @@
 
 #include <algorithm>
 
-void plKeyCollector::file(PageKeys& page, const plKey& key)
+bool plKeyCollector::IdSet::contains(uint32_t id) const
+{
+    if (id < kDenseLimit) {
+        size_t word = id / 64;
+        return word < fBits.size() && (fBits[word] >> (id % 64)) & 1;
+    }
+    return fSparse.count(id) != 0;
+}
+
+void plKeyCollector::IdSet::insert(uint32_t id)
+{
+    if (id < kDenseLimit) {
+        size_t word = id / 64;
+        if (word >= fBits.size())
+            fBits.resize(std::max(word + 1, fBits.size() * 2));
+        fBits[word] |= uint64_t(1) << (id % 64);
+        return;
+    }
+    fSparse.insert(id);
+}
+
+void plKeyCollector::IdSet::erase(uint32_t id)
+{
+    if (id < kDenseLimit) {
+        size_t word = id / 64;
+        if (word < fBits.size())
+            fBits[word] &= ~(uint64_t(1) << (id % 64));
+        return;
+    }
+    fSparse.erase(id);
+}
+
+plKeyCollector::~plKeyCollector()
+{
+    clear();
+}
+
+void plKeyCollector::unmark(plKeyData* key)
+{
+    key->fFiledIn = nullptr;
+    key->fFiledAt = plLocation();
+}
+
+void plKeyCollector::file(
+    PageKeys& page, const plLocation& location, const plKey& key, ClassKeys*& lastClass)
 {
     uint32_t id = key->getID();
-    if (id == 0 || page.ids.count(id)) {
+    if (id == 0 || page.ids.contains(id)) {
         id = page.maxID + 1;
         key->setID(id);
     }
     page.ids.insert(id);
     if (id > page.maxID)
         page.maxID = id;
-    ClassKeys& keys = page.classes[key->getType()];
-    keys.keys.push_back(key);
-    if (keys.byNameValid)
-        keys.byName.emplace(key->getName().str(), key.get());
+    short type = key->getType();
+    if (!lastClass || lastClass->keys.empty() || lastClass->keys.front()->getType() != type)
+        lastClass = &page.classes[type];
+    lastClass->keys.push_back(key);
+    if (lastClass->byNameValid)
+        lastClass->byName.emplace(key->getName().str(), key.get());
     ++page.count;
-    fFiledAt[key.get()] = key->getLocation();
+    key->fFiledIn = this;
+    key->fFiledAt = location;
 }
 
 void plKeyCollector::add(const plKey& key)
 {
     if (!key)
         throw hsBadParamException(__FILE__, __LINE__, "Cannot file an empty key");
-    if (fFiledAt.count(key.get()))
+    if (key->fFiledIn)
         return;
-    file(fPages[key->getLocation()], key);
+    ClassKeys* last = nullptr;
+    file(fPages[key->getLocation()], key->getLocation(), key, last);
+}
+
+void plKeyCollector::addAll(const plLocation& location, const std::vector<plKey>& keys)
+{
+    if (keys.empty())
+        return;
+    PageKeys& page = fPages[location];
+    ClassKeys* last = nullptr;
+    // Room for each run of keys of one class before they are filed.
+    for (size_t i = 0; i < keys.size();) {
+        size_t j = i;
+        while (j < keys.size() && keys[j] && keys[j]->getType() == keys[i]->getType())
+            ++j;
+        if (j == i) {
+            ++i;
+            continue;
+        }
+        auto& list = page.classes[keys[i]->getType()].keys;
+        list.reserve(list.size() + (j - i));
+        i = j;
+    }
+    for (const plKey& key : keys) {
+        if (!key || key->fFiledIn)
+            continue;
+        if (key->getLocation() != location)
+            key->getUoid().setLocation(location);
+        file(page, location, key, last);
+    }
+}
+
+bool plKeyCollector::isFiled(const plKey& key) const
+{
+    return key && key->fFiledIn == this;
 }
 
 void plKeyCollector::remove(const plKey& key)
 {
-    if (!key)
+    if (!key || key->fFiledIn != this)
         return;
-    auto filed = fFiledAt.find(key.get());
-    if (filed == fFiledAt.end())
-        return;
-    auto pageIt = fPages.find(filed->second);
-    fFiledAt.erase(filed);
+    auto pageIt = fPages.find(key->fFiledAt);
     if (pageIt == fPages.end())
         return;
     PageKeys& page = pageIt->second;
-    for (auto cls = page.classes.begin(); cls != page.classes.end(); ++cls) {
-        auto& list = cls->second.keys;
-        auto it = std::find(list.begin(), list.end(), key);
-        if (it == list.end())
-            continue;
-        list.erase(it);
-        invalidateLookup(cls->second);
-        page.ids.erase(key->getID());
-        --page.count;
-        if (list.empty())
-            page.classes.erase(cls);
-        break;
-    }
+    auto cls = page.classes.find(key->getType());
+    if (cls == page.classes.end())
+        return;
+    auto& list = cls->second.keys;
+    auto it = std::find(list.begin(), list.end(), key);
+    if (it == list.end())
+        return;
+    plKey hold = key;
+    unmark(hold.get());
+    page.ids.erase(hold->getID());
+    --page.count;
+    list.erase(it);
+    cls->second.byNameValid = false;
+    if (list.empty())
+        page.classes.erase(cls);
     if (page.count == 0)
         fPages.erase(pageIt);
 }
@@ -64,9 +143,12 @@ void plKeyCollector::MoveKey(const plKey& key, const plLocation& location)
 {
     if (!key)
         throw hsBadParamException(__FILE__, __LINE__, "Cannot move an empty key");
+    if (key->fFiledIn && key->fFiledIn != this)
+        throw hsBadParamException(__FILE__, __LINE__, "The key is filed in another collector");
     remove(key);
     key->getUoid().setLocation(location);
-    file(fPages[location], key);
+    ClassKeys* last = nullptr;
+    file(fPages[location], location, key, last);
 }
 
 void plKeyCollector::sortKeys(const plLocation& location)
@@ -200,7 +282,7 @@ std::vector<plKey> plKeyCollector::removeLocation(const plLocation& location)
     keys.reserve(pageIt->second.count);
     for (auto& cls : pageIt->second.classes)
         for (plKey& key : cls.second.keys) {
-            fFiledAt.erase(key.get());
+            unmark(key.get());
             keys.push_back(std::move(key));
         }
     fPages.erase(pageIt);
@@ -212,17 +294,16 @@ void plKeyCollector::changeLocation(const plLocation& from, const plLocation& to
     if (from == to)
         return;
     std::vector<plKey> keys = removeLocation(from);
-    PageKeys& page = fPages[to];
-    for (const plKey& key : keys) {
+    for (const plKey& key : keys)
         key->getUoid().setLocation(to);
-        file(page, key);
-    }
-    if (page.count == 0)
-        fPages.erase(to);
+    addAll(to, keys);
 }
 
 void plKeyCollector::clear()
 {
+    for (auto& page : fPages)
+        for (auto& cls : page.second.classes)
+            for (plKey& key : cls.second.keys)
+                unmark(key.get());
     fPages.clear();
-    fFiledAt.clear();
 }

@@ -23,16 +23,21 @@
 /// lists only keys whose object is loaded (a page also files keys that
 /// objects refer to but that were never loaded).
 ///
-/// The collector holds handles only; objects belong to the resource manager.
+/// A filed key's location changes only through the collector (MoveKey,
+/// changeLocation). The collector holds handles only; objects belong to the
+/// resource manager.
 class plKeyCollector {
 public:
     plKeyCollector() = default;
+    ~plKeyCollector();
     plKeyCollector(const plKeyCollector&) = delete;
     plKeyCollector& operator=(const plKeyCollector&) = delete;
 
     /// Files the key under its own location and class. A key that is
-    /// already filed is left where it is.
+    /// already filed (here or in another collector) is left where it is.
     void add(const plKey& key);
+    /// Files many keys of one location at once, in order (the page reader).
+    void addAll(const plLocation& location, const std::vector<plKey>& keys);
     /// Unfiles the key (the key data itself stays valid).
     void remove(const plKey& key);
     /// Files the key under another location, updating the key's location
@@ -49,8 +54,8 @@ public:
     /// Every location that has keys filed, ascending.
     std::vector<plLocation> getLocations() const;
     bool hasLocation(const plLocation& location) const;
-    /// True while the key is filed.
-    bool isFiled(const plKey& key) const { return key && fFiledAt.count(key.get()) != 0; }
+    /// True while the key is filed in this collector.
+    bool isFiled(const plKey& key) const;
 
     /// The filed key of the same object (location, class, name and clone
     /// IDs), or an empty key.
@@ -74,20 +79,30 @@ private:
         mutable std::unordered_multimap<std::string, plKeyData*> byName;
         mutable bool byNameValid = false;
     };
+    /// The object IDs a page uses: a bitmap for the usual small, dense IDs
+    /// and a set for the rest.
+    class IdSet {
+    public:
+        bool contains(uint32_t id) const;
+        void insert(uint32_t id);
+        void erase(uint32_t id);
+
+    private:
+        static const uint32_t kDenseLimit = 1u << 24;
+        std::vector<uint64_t> fBits;
+        std::unordered_set<uint32_t> fSparse;
+    };
     struct PageKeys {
         std::map<short, ClassKeys> classes;
-        std::unordered_set<uint32_t> ids;
+        IdSet ids;
         uint32_t maxID = 0;
         size_t count = 0;
     };
 
-    void file(PageKeys& page, const plKey& key);
-    static void invalidateLookup(ClassKeys& keys) { keys.byNameValid = false; }
+    void file(PageKeys& page, const plLocation& location, const plKey& key, ClassKeys*& lastClass);
+    static void unmark(plKeyData* key);
 
     std::map<plLocation, PageKeys> fPages;
-    // Which location each filed key is filed under, so a key whose
-    // location field was changed from outside is still found.
-    std::unordered_map<plKeyData*, plLocation> fFiledAt;
 };
 
 #endif

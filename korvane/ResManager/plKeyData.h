@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class hsKeyedObject;
+class plKeyCollector;
 class hsStream;
 
 /// The data behind a key: the object's identity, where its record lies in
@@ -69,10 +70,18 @@ public:
     }
     unsigned refCount() const { return fRefs.load(std::memory_order_relaxed); }
 
+    /// True while a key collector files the key.
+    bool isFiled() const { return fFiledIn != nullptr; }
+
 private:
+    friend class plKeyCollector;
     ~plKeyData() = default;
 
     plUoid fUoid;
+    // Where a collector filed the key (kept here so filing needs no lookup
+    // table of its own).
+    plLocation fFiledAt;
+    const plKeyCollector* fFiledIn = nullptr;
     uint32_t fStartPos = 0;
     uint32_t fDataLen = 0;
     hsKeyedObject* fObj = nullptr;

@@ -84,23 +84,27 @@ void plLocation::read(hsStream* S)
     fFlags = fState ? flags : 0;
 }
 
+void plLocation::checkStorable() const
+{
+    if (!fState)
+        return;
+    if (fSeqPrefix < -32768 || fSeqPrefix > 32767)
+        throw hsBadParamException(__FILE__, __LINE__,
+            plString::Format(
+                "Sequence prefix %d does not fit a page ID (-32768 to 32767)", fSeqPrefix)
+                .str());
+    if (fPageNum < -32768 || fPageNum > 32767)
+        throw hsBadParamException(__FILE__, __LINE__,
+            plString::Format("Page number %d does not fit a page ID (-32768 to 32767)", fPageNum)
+                .str());
+    if (unparse() == kInvalidPageID)
+        throw hsBadParamException(
+            __FILE__, __LINE__, "The location -1;-1 is reserved and cannot be stored");
+}
+
 void plLocation::write(hsStream* S) const
 {
-    if (fState) {
-        if (fSeqPrefix < -32768 || fSeqPrefix > 32767)
-            throw hsBadParamException(__FILE__, __LINE__,
-                plString::Format(
-                    "Sequence prefix %d does not fit a page ID (-32768 to 32767)", fSeqPrefix)
-                    .str());
-        if (fPageNum < -32768 || fPageNum > 32767)
-            throw hsBadParamException(__FILE__, __LINE__,
-                plString::Format(
-                    "Page number %d does not fit a page ID (-32768 to 32767)", fPageNum)
-                    .str());
-        if (unparse() == kInvalidPageID)
-            throw hsBadParamException(
-                __FILE__, __LINE__, "The location -1;-1 is reserved and cannot be stored");
-    }
+    checkStorable();
     S->writeInt(unparse());
     S->writeShort(fState ? fFlags : 0);
 }

@@ -55,6 +55,9 @@ public:
     /// "prefix;page", or "N/A" when unset.
     plString toString() const;
 
+    /// Throws hsBadParamException unless the location can be stored (see
+    /// above).
+    void checkStorable() const;
     /// Six bytes: page ID then flags, the same at every version.
     void read(hsStream* S);
     void write(hsStream* S) const;

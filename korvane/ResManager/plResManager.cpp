@@ -4,17 +4,20 @@
 #include "Debug/plDebug.h"
 #include "Objects/hsKeyedObject.h"
 #include "Objects/plCreatable.h"
+#include "Objects/plRawKeyedObject.h"
 #include "PRC/pfPrcHelper.h"
 #include "PRC/pfPrcTag.h"
 #include "ResManager/pdUnifiedTypeMap.h"
 #include "ResManager/plClassNames.h"
 #include "ResManager/plFactory.h"
 #include "Stream/hsFileStream.h"
+#include "Stream/hsMappedFile.h"
 #include "Stream/hsRAMStream.h"
 #include "Stream/hsSafeFileWriter.h"
 #include "Stream/hsViewStream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <numeric>
 
@@ -185,24 +188,56 @@ void plResManager::IReadPage(
             (unsigned long long)(fileSize - expectedEnd), (unsigned long long)expectedEnd,
             fileSize);
 
-    // The keyed index, parsed from memory.
-    std::vector<uint8_t> index(fileSize - indexStart);
-    S->seek(indexStart);
-    if (!index.empty())
-        S->read(index.size(), index.data());
-    hsViewStream idx(index.data(), index.size(), ver);
+    // The object data, read once and shared by the objects kept raw; then
+    // the keyed index, parsed from memory. Both sizes are bounded by the
+    // file's real size.
+    const uint32_t dataSize = indexStart - dataStart;
+    const uint32_t indexSize = fileSize - indexStart;
+    plRawBody::Block block;
+    const uint8_t* indexData;
+    std::vector<uint8_t> indexCopy;
+    std::shared_ptr<hsMappedFile> mapped
+        = fMapPageFiles ? hsMappedFile::Map(path, fileSize) : std::shared_ptr<hsMappedFile>();
+    if (mapped) {
+        block = plRawBody::Block(mapped, mapped->data() + dataStart);
+        indexData = mapped->data() + indexStart;
+    } else {
+        std::shared_ptr<uint8_t[]> owned(new uint8_t[dataSize ? dataSize : 1]);
+        if (dataSize)
+            S->read(dataSize, owned.get());
+        block = owned;
+        indexCopy.resize(indexSize);
+        if (indexSize)
+            S->read(indexSize, indexCopy.data());
+        indexData = indexCopy.data();
+    }
+    const uint8_t* data = block.get();
+    hsViewStream idx(indexData, indexSize, ver);
     const bool blockLengths = plPageInfo::UsesBlockLengths(ver);
     const bool merge = fKeys.hasLocation(location);
+
+    // Where each key's uoid lies in the index, to compare with its record.
+    struct Entry {
+        uint32_t uoidAt;
+        uint32_t uoidLen;
+        uint32_t recordAt;
+        uint16_t stored;
+    };
+    std::vector<Entry> entries;
+    // No key record is smaller than kMinKeyRecord, so this bounds the count
+    // from above; capacity that stays unused costs no memory.
+    keys.reserve(indexSize / kMinKeyRecord);
+    entries.reserve(indexSize / kMinKeyRecord);
 
     uint32_t numClasses = idx.readInt();
     idx.checkCount(numClasses, blockLengths ? 11 : 6, "index class");
     for (uint32_t c = 0; c < numClasses; ++c) {
         uint32_t blockAt = indexStart + idx.pos();
-        short stored = short(idx.readShort());
-        short type = pdUnifiedTypeMap::PlasmaToMapped(stored, ver);
+        uint16_t stored = idx.readShort();
+        short type = pdUnifiedTypeMap::PlasmaToMapped(short(stored), ver);
         if (type < 0 || !plFactory::IsKeyedClass(type))
             KV_CORRUPT("the index (offset %u) names class 0x%04X, which is no keyed class in %s",
-                blockAt, unsigned(uint16_t(stored)), PlasmaVer::GetName(ver));
+                blockAt, unsigned(stored), PlasmaVer::GetName(ver));
         uint32_t blockEnd = 0;
         if (blockLengths) {
             uint32_t blockLen = idx.readInt();
@@ -215,19 +250,22 @@ void plResManager::IReadPage(
         }
         uint32_t numKeys = idx.readInt();
         idx.checkCount(numKeys, kMinKeyRecord, "key");
-        keys.reserve(keys.size() + numKeys);
         for (uint32_t k = 0; k < numKeys; ++k) {
-            uint32_t recordAt = indexStart + idx.pos();
+            uint32_t uoidAt = idx.pos();
             plUoid uoid;
-            uoid.read(&idx);
+            size_t uoidLen = uoid.parse(indexData + uoidAt, idx.remaining(), ver);
+            if (uoidLen == 0 || idx.remaining() - uoidLen < 8)
+                KV_CORRUPT("the key at index offset %u runs past the end of the index",
+                    indexStart + uoidAt);
+            idx.skip(uint32_t(uoidLen));
             uint32_t start = idx.readInt();
             uint32_t length = idx.readInt();
             if (uoid.getType() != type)
                 KV_CORRUPT("key %s (index offset %u) is filed under class 0x%04X",
-                    uoid.toString().c_str(), recordAt, unsigned(uint16_t(type)));
+                    uoid.toString().c_str(), indexStart + uoidAt, unsigned(uint16_t(type)));
             if (uoid.getLocation() != location)
                 KV_CORRUPT("key %s (index offset %u) belongs to another page",
-                    uoid.toString().c_str(), recordAt);
+                    uoid.toString().c_str(), indexStart + uoidAt);
             if (start < dataStart || length < 2 || uint64_t(start) + length > indexStart)
                 KV_CORRUPT("key %s points at bytes %u to %llu, outside the object data (%u to %u)",
                     uoid.toString().c_str(), start, (unsigned long long)start + length, dataStart,
@@ -243,11 +281,11 @@ void plResManager::IReadPage(
                 }
             }
             if (!key)
-                key = plKey(new plKeyData(uoid));
+                key = plKey(new plKeyData(std::move(uoid)));
             key->setStartPos(start);
             key->setDataLen(length);
-            fKeys.add(key);
-            keys.push_back(key);
+            keys.push_back(std::move(key));
+            entries.push_back({ uoidAt, uint32_t(uoidLen), start - dataStart, stored });
         }
         if (blockLengths && idx.pos() != blockEnd)
             KV_CORRUPT("class block at offset %u ends at %u, not where its length says (%u)",
@@ -255,15 +293,26 @@ void plResManager::IReadPage(
     }
     if (idx.remaining())
         KV_CORRUPT("%u unexpected bytes after the keyed index", idx.remaining());
+    fKeys.addAll(location, keys);
 
-    // The records, in file order.
-    std::vector<uint32_t> order(keys.size());
-    std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(),
-        [&](uint32_t a, uint32_t b) { return keys[a]->getStartPos() < keys[b]->getStartPos(); });
-    for (size_t i = 1; i < order.size(); ++i) {
-        const plKey& prev = keys[order[i - 1]];
-        const plKey& next = keys[order[i]];
+    // The records, in file order (usually the index order already).
+    std::vector<uint32_t> order;
+    bool inFileOrder = true;
+    for (size_t i = 1; i < entries.size() && inFileOrder; ++i)
+        inFileOrder = entries[i - 1].recordAt <= entries[i].recordAt;
+    if (!inFileOrder) {
+        std::vector<std::pair<uint32_t, uint32_t>> byStart(entries.size());
+        for (uint32_t i = 0; i < entries.size(); ++i)
+            byStart[i] = { entries[i].recordAt, i };
+        std::sort(byStart.begin(), byStart.end());
+        order.resize(entries.size());
+        for (size_t i = 0; i < byStart.size(); ++i)
+            order[i] = byStart[i].second;
+    }
+    auto nth = [&](size_t n) -> uint32_t { return inFileOrder ? uint32_t(n) : order[n]; };
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const plKey& prev = keys[nth(i - 1)];
+        const plKey& next = keys[nth(i)];
         if (uint64_t(prev->getStartPos()) + prev->getDataLen() > next->getStartPos())
             KV_CORRUPT("the records of %s and %s overlap", prev->getUoid().toString().c_str(),
                 next->getUoid().toString().c_str());
@@ -271,50 +320,74 @@ void plResManager::IReadPage(
 
     const size_t total = keys.size();
     const size_t step = total > 100 ? total / 100 : 1;
+    short lastType = -1;
+    bool lastModelled = false;
     if (fProgress)
         fProgress(page, 0, total);
-    std::vector<uint8_t> record;
     for (size_t n = 0; n < total; ++n) {
-        const plKey& key = keys[order[n]];
-        uint32_t start = key->getStartPos();
-        record.resize(key->getDataLen());
-        if (S->pos() != start)
-            S->seek(start);
-        S->read(record.size(), record.data());
-        hsViewStream rec(record.data(), record.size(), ver);
+        // Records are touched once each: ask for the next ones early.
+        if (n + 8 < total)
+            __builtin_prefetch(data + entries[nth(n + 8)].recordAt);
+        const plKey& key = keys[nth(n)];
+        const Entry& entry = entries[nth(n)];
+        const uint32_t start = key->getStartPos();
+        const uint32_t recordAt = entry.recordAt;
+        const uint8_t* record = data + recordAt;
+        hsViewStream rec(record, key->getDataLen(), ver);
 
-        short stored = short(rec.readShort());
-        short type = pdUnifiedTypeMap::PlasmaToMapped(stored, ver);
-        if (type != key->getType())
-            KV_CORRUPT("the record at offset %u has class 0x%04X, its key %s another", start,
-                unsigned(uint16_t(stored)), key->getUoid().toString().c_str());
-        plUoid own;
-        try {
-            own.read(&rec);
-        } catch (const hsException& e) {
-            KV_CORRUPT("the record at offset %u has a bad key: %s", start, e.what());
+        // The record begins with the class number and the object's own key,
+        // normally byte for byte as the index holds them.
+        uint32_t bodyAt;
+        if (key->getDataLen() >= 2 + entry.uoidLen
+            && uint16_t(record[0] | (record[1] << 8)) == entry.stored
+            && memcmp(record + 2, indexData + entry.uoidAt, entry.uoidLen) == 0) {
+            bodyAt = 2 + entry.uoidLen;
+        } else {
+            uint16_t stored = rec.readShort();
+            if (stored != entry.stored)
+                KV_CORRUPT("the record at offset %u has class 0x%04X, its key %s another", start,
+                    unsigned(stored), key->getUoid().toString().c_str());
+            plUoid own;
+            try {
+                own.read(&rec);
+            } catch (const hsException& e) {
+                KV_CORRUPT("the record at offset %u has a bad key: %s", start, e.what());
+            }
+            if (!own.sameObject(key->getUoid()))
+                KV_CORRUPT("the record at offset %u holds %s, but the index names %s", start,
+                    own.toString().c_str(), key->getUoid().toString().c_str());
+            bodyAt = rec.pos();
         }
-        if (!own.sameObject(key->getUoid()))
-            KV_CORRUPT("the record at offset %u holds %s, but the index names %s", start,
-                own.toString().c_str(), key->getUoid().toString().c_str());
+        rec.seek(bodyAt);
 
+        const short type = key->getType();
+        if (type != lastType) {
+            lastType = type;
+            lastModelled = !stub && plFactory::IsModelled(type);
+        }
         std::unique_ptr<plCreatable> obj;
-        if (!stub)
+        if (lastModelled)
             obj.reset(plFactory::CreateModelled(type));
-        if (!obj)
-            obj.reset(plFactory::CreateRaw(type));
-        hsKeyedObject* keyed = hsKeyedObject::Convert(obj.get());
-        if (!keyed)
-            KV_CORRUPT("class 0x%04X does not make a keyed object", unsigned(uint16_t(type)));
-        try {
-            obj->read(&rec, this);
-        } catch (const hsException& e) {
-            KV_CORRUPT("cannot read %s (%s, offset %u): %s", key->getUoid().toString().c_str(),
-                obj->ClassName(), start, e.what());
+        hsKeyedObject* keyed;
+        if (obj) {
+            keyed = hsKeyedObject::Convert(obj.get());
+            if (!keyed)
+                KV_CORRUPT("class 0x%04X does not make a keyed object", unsigned(uint16_t(type)));
+            try {
+                obj->read(&rec, this);
+            } catch (const hsException& e) {
+                KV_CORRUPT("cannot read %s (%s, offset %u): %s", key->getUoid().toString().c_str(),
+                    obj->ClassName(), start, e.what());
+            }
+            if (rec.remaining())
+                KV_CORRUPT("%u bytes of %s (%s, offset %u) were left unread", rec.remaining(),
+                    key->getUoid().toString().c_str(), obj->ClassName(), start);
+        } else {
+            auto* raw = new plRawKeyedObject(type);
+            obj.reset(raw);
+            raw->getBody().share(block, dataSize, recordAt + bodyAt, key->getDataLen() - bodyAt);
+            keyed = raw;
         }
-        if (rec.remaining())
-            KV_CORRUPT("%u bytes of %s (%s, offset %u) were left unread", rec.remaining(),
-                key->getUoid().toString().c_str(), obj->ClassName(), start);
         obj.release();
         keyed->setKey(key);
         if (fProgress && (n + 1) % step == 0)
@@ -333,14 +406,15 @@ void plResManager::WritePage(const plString& path, plPageInfo* page)
     const PlasmaVer ver = fVer;
     const plLocation location = page->getLocation();
 
+    // Every loaded object, in writing order, with its new offset and size.
     struct Written {
-        plKey key;
+        plKeyData* key;
         uint32_t start;
         uint32_t length;
     };
     std::vector<Written> written;
+    std::vector<short> types = fKeys.getTypes(location, true);
     try {
-        std::vector<short> types = fKeys.getTypes(location, true);
         std::vector<short> classList;
         for (short type : types) {
             short stored = pdUnifiedTypeMap::MappedToPlasma(type, ver);
@@ -361,57 +435,124 @@ void plResManager::WritePage(const plString& path, plPageInfo* page)
         page->write(out);
         const uint32_t dataStart = out->pos();
 
-        hsRAMStream rec(ver);
+        // Records are gathered in pieces and written a few megabytes at a
+        // time: record heads and modelled bodies in a memory buffer, raw
+        // bodies straight from where they lie (the page's own data block).
+        hsRAMStream chunk(ver);
+        struct Piece {
+            const uint8_t* external; // null: `offset` into the chunk
+            size_t offset;
+            size_t length;
+        };
+        std::vector<Piece> pieces;
+        uint64_t filePos = dataStart;
+        size_t pendingExternal = 0;
+        auto flushPieces = [&]() {
+            if (pieces.empty())
+                return;
+            std::vector<const void*> buffers(pieces.size());
+            std::vector<size_t> sizes(pieces.size());
+            for (size_t i = 0; i < pieces.size(); ++i) {
+                buffers[i]
+                    = pieces[i].external ? pieces[i].external : chunk.data() + pieces[i].offset;
+                sizes[i] = pieces[i].length;
+            }
+            out->writeParts(buffers.data(), sizes.data(), pieces.size());
+            pieces.clear();
+            chunk.clear();
+            pendingExternal = 0;
+        };
+        auto addChunkPiece = [&](size_t offset, size_t length) {
+            if (!pieces.empty() && !pieces.back().external
+                && pieces.back().offset + pieces.back().length == offset)
+                pieces.back().length += length;
+            else
+                pieces.push_back({ nullptr, offset, length });
+        };
+        auto writeUoid = [&](const plKeyData* key) {
+            if (key->getLocation() == location) {
+                key->getUoid().write(&chunk);
+            } else {
+                plUoid uoid = key->getUoid();
+                uoid.setLocation(location);
+                uoid.write(&chunk);
+            }
+        };
+
         for (short type : types) {
             const short stored = pdUnifiedTypeMap::MappedToPlasma(type, ver);
             for (const plKey& key : *fKeys.keyList(location, type)) {
                 hsKeyedObject* obj = key->getObj();
                 if (!obj)
                     continue;
-                rec.clear();
-                rec.writeShort(uint16_t(stored));
-                plUoid uoid = key->getUoid();
-                uoid.setLocation(location);
-                uoid.write(&rec);
-                obj->write(&rec, this);
-                Written entry { key, out->pos(), rec.size() };
-                out->write(rec.size(), rec.data());
-                written.push_back(entry);
+                const size_t at = chunk.pos();
+                chunk.writeShort(uint16_t(stored));
+                writeUoid(key.get());
+                uint64_t length;
+                if (obj->isStub()) {
+                    const plRawBody& body = static_cast<plRawKeyedObject*>(obj)->getBody();
+                    addChunkPiece(at, chunk.pos() - at);
+                    if (body.size())
+                        pieces.push_back({ body.data(), 0, body.size() });
+                    pendingExternal += body.size();
+                    length = chunk.pos() - at + body.size();
+                } else {
+                    obj->write(&chunk, this);
+                    addChunkPiece(at, chunk.pos() - at);
+                    length = chunk.pos() - at;
+                }
+                if (filePos + length > 0xFFFFFFFFull)
+                    throw hsBadParamException(__FILE__, __LINE__, "The page would exceed 4 GiB");
+                written.push_back({ key.get(), uint32_t(filePos), uint32_t(length) });
+                filePos += length;
+                if (chunk.size() >= (1u << 20) || pendingExternal >= (8u << 20)
+                    || pieces.size() >= 4096)
+                    flushPieces();
             }
         }
+        flushPieces();
+        uint64_t chunkBase = filePos;
+        auto flushIfFull = [&](bool always) {
+            if (chunk.size() && (always || chunk.size() >= (1u << 20))) {
+                out->write(chunk.size(), chunk.data());
+                chunkBase += chunk.size();
+                chunk.clear();
+            }
+        };
         const uint32_t indexStart = out->pos();
 
-        // The keyed index, in the same order as the data.
-        hsRAMStream idx(ver);
+        // The keyed index, in the same order as the data. A block's length
+        // is known before it is written: each key record is its uoid (24
+        // bytes and the name) and 8 bytes of position.
         const bool blockLengths = plPageInfo::UsesBlockLengths(ver);
-        idx.writeInt(uint32_t(types.size()));
+        chunk.writeInt(uint32_t(types.size()));
         size_t at = 0;
         for (short type : types) {
-            idx.writeShort(uint16_t(pdUnifiedTypeMap::MappedToPlasma(type, ver)));
-            uint32_t lengthAt = idx.pos();
-            if (blockLengths) {
-                idx.writeInt(0);
-                idx.writeByte(0);
-            }
             size_t first = at;
-            while (at < written.size() && written[at].key->getType() == type)
+            uint64_t blockLen = 1 + 4;
+            while (at < written.size() && written[at].key->getType() == type) {
+                blockLen += 32 + written[at].key->getName().len();
                 ++at;
-            idx.writeInt(uint32_t(at - first));
-            for (size_t i = first; i < at; ++i) {
-                plUoid uoid = written[i].key->getUoid();
-                uoid.setLocation(location);
-                uoid.write(&idx);
-                idx.writeInt(written[i].start);
-                idx.writeInt(written[i].length);
             }
+            chunk.writeShort(uint16_t(pdUnifiedTypeMap::MappedToPlasma(type, ver)));
             if (blockLengths) {
-                uint32_t end = idx.pos();
-                idx.seek(lengthAt);
-                idx.writeInt(end - lengthAt - 4);
-                idx.seek(end);
+                if (blockLen > 0xFFFFFFFFull)
+                    throw hsBadParamException(__FILE__, __LINE__, "Index block too large");
+                chunk.writeInt(uint32_t(blockLen));
+                chunk.writeByte(0);
             }
+            chunk.writeInt(uint32_t(at - first));
+            const uint64_t keysAt = chunkBase + chunk.pos();
+            for (size_t i = first; i < at; ++i) {
+                writeUoid(written[i].key);
+                chunk.writeInt(written[i].start);
+                chunk.writeInt(written[i].length);
+                flushIfFull(false);
+            }
+            if (chunkBase + chunk.pos() - keysAt != blockLen - 5)
+                throw hsException(__FILE__, __LINE__, "Index block length miscounted");
         }
-        out->write(idx.size(), idx.data());
+        flushIfFull(true);
         const uint32_t endPos = out->pos();
 
         page->setDataStart(dataStart);

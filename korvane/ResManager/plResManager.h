@@ -137,6 +137,15 @@ public:
     ProgressFunc SetProgressFunc(ProgressFunc func);
     PageUnloadFunc SetPageUnloadFunc(PageUnloadFunc func);
 
+    /// With `map`, page files are mapped into memory instead of read into
+    /// it, and raw objects point into the mapping; much faster for large
+    /// pages, but a page file that another program cuts short while it is
+    /// loaded raises SIGBUS (see hsMappedFile::InstallFaultGuard). Off by
+    /// default; the console tools that read, convert and unload pages turn
+    /// it on.
+    void setMapPageFiles(bool map) { fMapPageFiles = map; }
+    bool getMapPageFiles() const { return fMapPageFiles; }
+
     /// The manager's key collector.
     plKeyCollector& getKeyCollector() { return fKeys; }
     const plKeyCollector& getKeyCollector() const { return fKeys; }
@@ -160,6 +169,7 @@ private:
     ProgressFunc fProgress;
     PageUnloadFunc fPageUnload;
     mutable hsMutex fMutex;
+    bool fMapPageFiles = false;
 };
 
 #endif

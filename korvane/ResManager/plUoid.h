@@ -3,6 +3,7 @@
 
 #include "ResManager/plLoadMask.h"
 #include "ResManager/plLocation.h"
+#include "Util/PlasmaVer.h"
 #include "Util/plString.h"
 
 #include <cstdint>
@@ -39,6 +40,12 @@ public:
     /// Reads the disk form; a class index that names no class in the
     /// stream's version throws hsBadParamException.
     void read(hsStream* S);
+    /// Reads the disk form straight from bytes in memory (the page index);
+    /// returns the bytes used, or 0 when `size` bytes do not hold a whole
+    /// uoid. A class that names no keyed class throws as `read` does.
+    size_t parse(const uint8_t* data, size_t size, PlasmaVer ver);
+    /// The size of the disk form.
+    size_t diskSize() const { return 24 + fName.len(); }
     /// Writes the disk form; a class with no index in the stream's version
     /// throws hsBadParamException.
     void write(hsStream* S) const;

@@ -3,6 +3,12 @@
 #include "Debug/hsExceptions.h"
 
 #include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
 
 hsFileStream::~hsFileStream()
 {
@@ -160,4 +166,56 @@ uint64_t hsFileStream::GetModTime(const plString& path)
     if (stat(NativePath(path).c_str(), &info) != 0)
         return 0;
     return static_cast<uint64_t>(info.st_mtime);
+}
+
+void hsFileStream::writeParts(const void* const* buffers, const size_t* sizes, size_t count)
+{
+    requireOpen();
+    if (fMode == fmRead)
+        throw hsFileException(__FILE__, __LINE__,
+            plString::Format("%s is open for reading only", fPath.c_str()).str());
+    uint64_t total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += sizes[i];
+    if (uint64_t(fPos) + total > 0xFFFFFFFFull)
+        throw hsFileException(__FILE__, __LINE__, "File too large");
+    flush();
+    // The stream's own position is where the pieces go.
+    if (fseek(fFile, static_cast<long>(fPos), SEEK_SET) != 0)
+        throw hsFileException(
+            __FILE__, __LINE__, plString::Format("Cannot seek in %s", fPath.c_str()).str());
+    const int fd = fileno(fFile);
+    std::vector<struct iovec> parts;
+    size_t next = 0;
+    while (next < count) {
+        parts.clear();
+        for (; next < count && parts.size() < IOV_MAX; ++next)
+            if (sizes[next])
+                parts.push_back({ const_cast<void*>(buffers[next]), sizes[next] });
+        size_t first = 0;
+        while (first < parts.size()) {
+            ssize_t done = ::writev(fd, parts.data() + first, int(parts.size() - first));
+            if (done < 0 && errno == EINTR)
+                continue;
+            if (done <= 0) {
+                fWriteFailed = true;
+                throw hsFileException(
+                    __FILE__, __LINE__, plString::Format("Error writing %s", fPath.c_str()).str());
+            }
+            fPos += static_cast<uint32_t>(done);
+            size_t left = size_t(done);
+            while (first < parts.size() && left >= parts[first].iov_len)
+                left -= parts[first++].iov_len;
+            if (left) {
+                parts[first].iov_base = static_cast<uint8_t*>(parts[first].iov_base) + left;
+                parts[first].iov_len -= left;
+            }
+        }
+    }
+    if (fPos > fSize)
+        fSize = fPos;
+    // Keep the buffered side in step with what was written underneath it.
+    if (fseek(fFile, static_cast<long>(fPos), SEEK_SET) != 0)
+        throw hsFileException(
+            __FILE__, __LINE__, plString::Format("Cannot seek in %s", fPath.c_str()).str());
 }

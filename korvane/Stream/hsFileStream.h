@@ -32,6 +32,10 @@ public:
 
     /// Flushes buffered writes; throws hsFileException when the disk refuses them.
     void flush();
+    /// Writes `count` pieces of memory one after another, as `write` would,
+    /// but hands them to the system together without copying them first
+    /// (for writers of many pieces that lie in different places).
+    void writeParts(const void* const* buffers, const size_t* sizes, size_t count);
 
     /// The path as the platform takes it: '\' becomes '/'.
     static std::string NativePath(const plString& path);

@@ -21,10 +21,16 @@ size_t hsRAMStream::write(size_t size, const void* buffer)
 {
     if (uint64_t(fPos) + size > 0xFFFFFFFFull)
         throw hsBadParamException(__FILE__, __LINE__, "Memory stream too large");
-    if (fPos + size > fData.size())
-        fData.resize(fPos + size);
-    if (size)
-        memcpy(fData.data() + fPos, buffer, size);
+    const uint8_t* bytes = static_cast<const uint8_t*>(buffer);
+    if (fPos == fData.size()) {
+        // Appending, the usual case: no zero-filling first.
+        fData.insert(fData.end(), bytes, bytes + size);
+    } else {
+        if (fPos + size > fData.size())
+            fData.resize(fPos + size);
+        if (size)
+            memcpy(fData.data() + fPos, bytes, size);
+    }
     fPos += static_cast<uint32_t>(size);
     return size;
 }

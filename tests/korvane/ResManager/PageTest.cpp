@@ -66,9 +66,11 @@ std::vector<std::string> SamplePages::pages;
 TEST_F(SamplePages, EveryPageWritesBackByteIdenticalInItsOwnVersion)
 {
     ASSERT_EQ(pages.size(), SampleAgeInfo::Versions().size() * 4);
-    for (bool stub : { false, true }) {
+    for (int mode = 0; mode < 4; ++mode) {
+        const bool stub = mode & 1;
         for (const std::string& path : pages) {
             plResManager mgr;
+            mgr.setMapPageFiles(mode & 2);
             plPageInfo* page = mgr.ReadPage(path, stub);
             ASSERT_GT(page->getNumObjects(), 0u) << path;
             std::string copy = path + ".copy";
