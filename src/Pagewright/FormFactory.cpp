@@ -4,6 +4,10 @@
 #include "Objects/Animation/plATCEaseCurve.h"
 #include "Objects/Animation/plAnimStage.h"
 #include "Objects/Animation/plAnimTimeConvert.h"
+#include "Objects/Audio/plAudible.h"
+#include "Objects/Audio/plSoundBuffer.h"
+#include "Objects/Audio/plWinAudible.h"
+#include "Objects/Modifier/plMultistageBehMod.h"
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
@@ -13,6 +17,10 @@
 #include "QATCEaseCurve.h"
 #include "QAnimStage.h"
 #include "QAnimTimeConvert.h"
+#include "QAudible.h"
+#include "QMultistageBehMod.h"
+#include "QSoundBuffer.h"
+#include "QWinAudible.h"
 #include "QLayer.h"
 #include "QMaterial.h"
 #include "QPrcEditor.h"
@@ -77,6 +85,25 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plAnimStage::kClassIndex:
         if (plAnimStage::Convert(obj, false))
             return new QAnimStage(obj, parent);
+        break;
+    case plMultistageBehMod::kClassIndex:
+        if (plMultistageBehMod::Convert(obj, false))
+            return new QMultistageBehMod(obj, parent);
+        break;
+    // Audible and sound-buffer forms.
+    case 18:
+    case 19:
+        if (plAudible::Convert(obj, false))
+            return new QAudible(obj, parent);
+        break;
+    case 20:
+    case 83:
+        if (plWinAudible::Convert(obj, false))
+            return new QWinAudible(obj, parent);
+        break;
+    case plSoundBuffer::kClassIndex:
+        if (plSoundBuffer::Convert(obj, false))
+            return new QSoundBuffer(obj, parent);
         break;
     default:
         break;

@@ -60,7 +60,10 @@ private slots:
             { 40, "QSynchedObject" }, { 6, "QLayer" }, { 68, "QLayer" }, { 7, "QMaterial" },
             // Animation timing and multistage forms.
             { 596, "QAnimTimeConvert" }, { 793, "QATCEaseCurve" }, { 794, "QATCEaseCurve" },
-            { 795, "QATCEaseCurve" }, { 876, "QAnimStage" } };
+            { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },
+            // Audible and sound-buffer forms.
+            { 18, "QAudible" }, { 19, "QAudible" }, { 20, "QWinAudible" }, { 83, "QWinAudible" },
+            { 41, "QSoundBuffer" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))

@@ -1,0 +1,312 @@
+#include "ClassNames.h"
+#include "Objects/Audio/plSoundBuffer.h"
+#include "Objects/Audio/plWinAudible.h"
+#include "Objects/Modifier/plMultistageBehMod.h"
+#include "PagewrightMain.h"
+#include "PagewrightTestSupport.h"
+#include "QAnimStage.h"
+#include "QAudible.h"
+#include "QCreatableLink.h"
+#include "QFindKeyDialog.h"
+#include "QFlagGroup.h"
+#include "QIntEdit.h"
+#include "QKeyList.h"
+#include "QLinkLabel.h"
+#include "QMultistageBehMod.h"
+#include "QSoundBuffer.h"
+#include "QSynchedObject.h"
+#include "QWinAudible.h"
+#include "ResManager/plPageInfo.h"
+#include "SampleAge.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+/// Answers the next "Find Object" dialog with the object named `name` of
+/// class `type` (an empty name: no object current).
+std::function<int(QDialog*)> choose(short type, const QString& name)
+{
+    return [=](QDialog* dialog) {
+        auto* dlg = qobject_cast<QFindKeyDialog*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        if (name.isEmpty()) {
+            dlg->keyBox()->setCurrentIndex(-1);
+        } else {
+            dlg->typeBox()->setCurrentIndex(dlg->typeBox()->findText(classDisplayName(type)));
+            dlg->keyBox()->setCurrentIndex(dlg->keyBox()->findText(name));
+        }
+        return int(QDialog::Accepted);
+    };
+}
+
+} // namespace
+
+/// The object forms on the sample age's pages.
+class ObjectFormsTest : public QObject {
+    Q_OBJECT
+
+    IsolatedSettings* fSettings = nullptr;
+    PagewrightMain* fWindow = nullptr;
+    TempDir* fDir = nullptr;
+    QString fMainPath;
+    plPageInfo* fPage = nullptr;
+
+    plKey key(short type, const char* name)
+    {
+        for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type))
+            if (k->getName() == name)
+                return k;
+        return plKey();
+    }
+    plCreatable* object(short type, const char* name)
+    {
+        plKey k = key(type, name);
+        return k.exists() ? k->getObj() : nullptr;
+    }
+
+    template <class Form> Form* openForm(plCreatable* obj, short type = -1)
+    {
+        fWindow->openObjectForm(obj, type);
+        return fWindow->forms().empty() ? nullptr : qobject_cast<Form*>(fWindow->forms().back());
+    }
+
+    void closeForms() { fWindow->mdiArea()->closeAllSubWindows(); }
+
+private slots:
+    void init()
+    {
+        fSettings = new IsolatedSettings;
+        fWindow = new PagewrightMain;
+        fDir = new TempDir;
+        std::vector<std::string> paths = WriteSampleAge(fDir->path().string(), PlasmaVer::MOUL);
+        fMainPath = QString::fromStdString(paths[1]);
+        ScriptedPrompts prompts;
+        fWindow->openPath(fMainPath);
+        QVERIFY(prompts.messages.empty());
+        fPage = nullptr;
+        for (const plLocation& loc : fWindow->resManager()->getLocations()) {
+            plPageInfo* candidate = fWindow->resManager()->FindPage(loc);
+            if (candidate->getPage() == SampleAgeInfo::MainPage())
+                fPage = candidate;
+        }
+        QVERIFY(fPage);
+    }
+
+    void cleanup()
+    {
+        delete fWindow;
+        delete fDir;
+        delete fSettings;
+        fWindow = nullptr;
+        fDir = nullptr;
+        fSettings = nullptr;
+    }
+
+    /// Every object of a class with one of these forms, opened and closed
+    /// (and saved while open), leaves the page byte-identical.
+    void openingAndClosingFormsLeavesTheSamplePageByteIdentical()
+    {
+        ScriptedPrompts prompts;
+        int opened = 0;
+        for (short type : { 18, 19, 20, 83, 41, 193 }) {
+            for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type)) {
+                fWindow->openObjectForm(k->getObj());
+                ++opened;
+            }
+        }
+        QCOMPARE(int(fWindow->forms().size()), opened);
+        QVERIFY(opened >= 7);
+        // The stages of each behaviour too.
+        for (QCreatable* open : fWindow->forms()) {
+            auto* form = qobject_cast<QMultistageBehMod*>(open);
+            if (!form)
+                continue;
+            QTreeWidget* tree = form->stageTree();
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                emit tree->itemActivated(tree->topLevelItem(i), 0);
+        }
+        QVERIFY(int(fWindow->forms().size()) > opened);
+        const QString open = tempPath(*fDir, "open.prp");
+        QVERIFY(fWindow->storePage(fPage, open));
+        QCOMPARE(fileBytes(open), fileBytes(fMainPath));
+        closeForms();
+        QVERIFY(fWindow->forms().empty());
+        const QString closed = tempPath(*fDir, "closed.prp");
+        QVERIFY(fWindow->storePage(fPage, closed));
+        QCOMPARE(fileBytes(closed), fileBytes(fMainPath));
+    }
+
+    void audibleFormHasNothingToEdit()
+    {
+        ScriptedPrompts prompts;
+        auto* form = openForm<QAudible>(object(19, "Silent"));
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(19));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Audible (Null): Silent"));
+        auto* grid = qobject_cast<QGridLayout*>(form->layout());
+        QCOMPARE(grid->contentsMargins(), QMargins(8, 8, 8, 8));
+        auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(0, 0)->widget());
+        QCOMPARE(label->text(), QStringLiteral("No editable fields"));
+        QVERIFY(openForm<QAudible>(object(18, "Bare Audible")));
+    }
+
+    void winAudibleFormListsSoundsAndSetsItsSceneNode()
+    {
+        ScriptedPrompts prompts;
+        auto* audible = plWinAudible::Convert(object(20, "Palm Rustle"));
+        const plKey node = audible->getSceneNode();
+        auto* form = openForm<QWinAudible>(audible);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(20));
+        QCOMPARE(form->soundList()->keys().size(), 2);
+        QCOMPARE(form->sceneNodeLink()->text(), QStringLiteral("Scene Node"));
+        QVERIFY(form->sceneNodeLink()->linkLabel()->isEnabled());
+
+        // Unset clears at once and keeps the caption; set writes at once.
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->sceneNodeLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!audible->getSceneNode().exists());
+        QVERIFY(!form->sceneNodeLink()->linkLabel()->isEnabled());
+        QCOMPARE(form->sceneNodeLink()->text(), QStringLiteral("Scene Node"));
+        prompts.onDialog = choose(0, QStringLiteral("Beach Audio Node"));
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->sceneNodeLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(audible->getSceneNode(), node);
+        QVERIFY(form->sceneNodeLink()->linkLabel()->isEnabled());
+
+        // The sound list reaches the object only when the form closes.
+        const plKey cry = audible->fSounds[1];
+        form->soundList()->delKey(0);
+        QCOMPARE(audible->fSounds.size(), size_t(2));
+        closeForms();
+        QCOMPARE(audible->fSounds, std::vector<plKey>({ cry }));
+        QCOMPARE(audible->getSceneNode(), node);
+
+        auto* voice = openForm<QWinAudible>(object(83, "Voice Chat"));
+        QVERIFY(voice);
+        QCOMPARE(voice->formType(), short(83));
+        QVERIFY(!voice->sceneNodeLink()->linkLabel()->isEnabled());
+    }
+
+    void soundBufferFormShowsAndWritesItsHeader()
+    {
+        ScriptedPrompts prompts;
+        auto* buffer = plSoundBuffer::Convert(object(41, "Surf.ogg"));
+        buffer->fFlags |= 0xF00;
+        auto* form = openForm<QSoundBuffer>(buffer);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(41));
+        const QList<int> set = { 0, 4 };
+        for (int bit = 0; bit < 5; ++bit)
+            QCOMPARE(form->flagGroup()->flag(bit)->isChecked(), set.contains(bit));
+        QCOMPARE(
+            form->flagGroup()->grid()->itemAtPosition(2, 0)->widget(), form->flagGroup()->flag(4));
+        QCOMPARE(form->formatBox()->currentText(), QStringLiteral("PCM"));
+        QCOMPARE(form->channelsBox()->value(), 2);
+        QCOMPARE(form->sampleRateEdit()->text(), QStringLiteral("44100"));
+        QCOMPARE(form->avgBytesEdit()->text(), QStringLiteral("176400"));
+        QCOMPARE(form->blockAlignEdit()->text(), QStringLiteral("4"));
+        QCOMPARE(form->bitsEdit()->text(), QStringLiteral("16"));
+        QCOMPARE(form->fileNameEdit()->text(), QStringLiteral("sfx/Surf Loop.ogg"));
+
+        form->formatBox()->setCurrentIndex(0);
+        form->flagGroup()->flag(1)->setChecked(true);
+        form->channelsBox()->setValue(1);
+        form->bitsEdit()->setText(QStringLiteral("8"));
+        form->sampleRateEdit()->setText(QStringLiteral("22050"));
+        form->blockAlignEdit()->setText(QStringLiteral("x"));
+        form->fileNameEdit()->setText(QStringLiteral("sfx/M\u00f6we 2.ogg"));
+        closeForms();
+        QCOMPARE(buffer->fFlags, 0x13u);
+        QCOMPARE(buffer->fHeader.fFormatTag, uint16_t(0));
+        QCOMPARE(buffer->fHeader.fNumChannels, uint16_t(1));
+        QCOMPARE(buffer->fHeader.fBitsPerSample, uint16_t(8));
+        QCOMPARE(buffer->fHeader.fNumSamplesPerSec, 22050u);
+        QCOMPARE(buffer->fHeader.fAvgBytesPerSec, 176400u);
+        QCOMPARE(buffer->fHeader.fBlockAlign, uint16_t(0));
+        QCOMPARE(buffer->fFileName, plString("sfx/M\xC3\xB6we 2.ogg"));
+
+        // A tag of neither kind shows no entry and stays as it was.
+        buffer->fHeader.fFormatTag = 0x55;
+        form = openForm<QSoundBuffer>(buffer);
+        QCOMPARE(form->formatBox()->currentIndex(), -1);
+        closeForms();
+        QCOMPARE(buffer->fHeader.fFormatTag, uint16_t(0x55));
+    }
+
+    void multistageFormKeepsStagesAtOnceAndReceiversOnClose()
+    {
+        ScriptedPrompts prompts;
+        auto* mod = plMultistageBehMod::Convert(object(193, "Ladder Climb"));
+        QVERIFY(mod);
+        const size_t receivers = mod->fReceivers.size();
+        auto* form = openForm<QMultistageBehMod>(mod);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(193));
+        QVERIFY(!form->freezePhysBox()->isChecked());
+        QVERIFY(form->smartSeekBox()->isChecked());
+        QVERIFY(form->reverseControlsBox()->isChecked());
+        QCOMPARE(form->synchLink()->text(), QStringLiteral("Synch Flags"));
+        QTreeWidget* tree = form->stageTree();
+        QCOMPARE(tree->topLevelItemCount(), 3);
+        QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("2"));
+        QCOMPARE(tree->topLevelItem(2)->text(1), classDisplayName(876));
+        QCOMPARE(form->receiverList()->keys().size(), int(receivers));
+
+        // Open the second stage, then remove it: its form goes with it, and
+        // the row now second opens the stage that was third.
+        plAnimStage* third = mod->fStages[2];
+        emit tree->itemActivated(tree->topLevelItem(1), 0);
+        QCOMPARE(fWindow->forms().size(), size_t(2));
+        QVERIFY(qobject_cast<QAnimStage*>(fWindow->forms().back()));
+        tree->setCurrentItem(tree->topLevelItem(1));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Stage"));
+        emit tree->customContextMenuRequested(QPoint(1, 1));
+        QCOMPARE(prompts.menus.back(),
+            QStringList({ QStringLiteral("Add Stage..."), QStringLiteral("Remove Stage") }));
+        QCOMPARE(mod->fStages.size(), size_t(2));
+        QCOMPARE(fWindow->forms().size(), size_t(1));
+        emit tree->itemActivated(tree->topLevelItem(1), 0);
+        QCOMPARE(fWindow->forms().back()->object(), static_cast<plCreatable*>(third));
+        QCOMPARE(fWindow->forms().back()->ownerKey(), mod->getKey());
+
+        prompts.menuChoices.push_back(QStringLiteral("Add Stage..."));
+        emit tree->customContextMenuRequested(QPoint(1, 1));
+        QCOMPARE(mod->fStages.size(), size_t(3));
+        QCOMPARE(tree->topLevelItem(2)->text(0), QStringLiteral("2"));
+
+        form->freezePhysBox()->setChecked(true);
+        form->smartSeekBox()->setChecked(false);
+        form->receiverList()->addKey(key(41, "Surf.ogg"));
+        QCOMPARE(mod->fReceivers.size(), receivers);
+        QTest::mouseClick(form->synchLink()->linkLabel(), Qt::LeftButton);
+        QVERIFY(qobject_cast<QSynchedObject*>(fWindow->forms().back()));
+        closeForms();
+        QVERIFY(mod->fFreezePhys);
+        QVERIFY(!mod->fSmartSeek);
+        QCOMPARE(mod->fReceivers.size(), receivers + 1);
+        QCOMPARE(mod->fReceivers.back(), key(41, "Surf.ogg"));
+    }
+};
+
+QTEST_MAIN(ObjectFormsTest)
+#include "ObjectFormsTest.moc"
