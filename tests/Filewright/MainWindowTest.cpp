@@ -123,7 +123,7 @@ void MainWindowTest::fileRoad_data()
     row("cursor package", "Cursors.dat", "", "", "Loading %path failed.");
     row("resource package", "RESOURCE.DAT", "", "", "Loading %path failed.");
     row("python package", "Python.pak", "", "", "Loading %path failed.");
-    row("device mode", "DEV_MODE.DAT", "", "", "No editor is currently available for dev_mode.dat");
+    row("device mode", "DEV_MODE.DAT", "", "", "Loading %path failed.");
     row("page", "Teledahn_District_Pod.prp", "", "", "started Pagewright");
     row("image without editor", "shot.tga", "", "",
         "Error: You have not set any image editor yet.  Please set one in the Filewright "

@@ -1,5 +1,6 @@
 #include "DocumentFactory.h"
 
+#include "QPlasmaDevModeDat.h"
 #include "QPlasmaPakFile.h"
 #include "QPlasmaSumFile.h"
 #include "QPlasmaTextDoc.h"
@@ -12,6 +13,8 @@ QPlasmaDocument* createDocument(DocumentKind kind, QWidget* parent)
         return new QPlasmaTextDoc(parent);
     case kDocPackage:
         return new QPlasmaPakFile(parent);
+    case kDocDevMode:
+        return new QPlasmaDevModeDat(parent);
     case kDocSum:
         return new QPlasmaSumFile(parent);
     default:
