@@ -7,7 +7,15 @@
 #include "Objects/Audio/plAudible.h"
 #include "Objects/Audio/plSoundBuffer.h"
 #include "Objects/Audio/plWinAudible.h"
+#include "Objects/Modifier/plCollisionDetector.h"
+#include "Objects/Modifier/plDetectorModifier.h"
+#include "Objects/Modifier/plImageLibMod.h"
+#include "Objects/Modifier/plInterfaceInfoModifier.h"
+#include "Objects/Modifier/plMsgForwarder.h"
 #include "Objects/Modifier/plMultistageBehMod.h"
+#include "Objects/Modifier/plOneShotMod.h"
+#include "Objects/Modifier/plShadowMaster.h"
+#include "Objects/Modifier/plSpawnModifier.h"
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
@@ -19,6 +27,14 @@
 #include "QAnimTimeConvert.h"
 #include "QAudible.h"
 #include "QMultistageBehMod.h"
+#include "QCollisionDetector.h"
+#include "QDetectorModifier.h"
+#include "QImageLibMod.h"
+#include "QInterfaceInfoModifier.h"
+#include "QMsgForwarder.h"
+#include "QOneShotMod.h"
+#include "QShadowMaster.h"
+#include "QSpawnModifier.h"
 #include "QSoundBuffer.h"
 #include "QWinAudible.h"
 #include "QLayer.h"
@@ -89,6 +105,44 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plMultistageBehMod::kClassIndex:
         if (plMultistageBehMod::Convert(obj, false))
             return new QMultistageBehMod(obj, parent);
+        break;
+    // Modifier and detector forms.
+    case plImageLibMod::kClassIndex:
+        if (plImageLibMod::Convert(obj, false))
+            return new QImageLibMod(obj, parent);
+        break;
+    case plMsgForwarder::kClassIndex:
+        if (plMsgForwarder::Convert(obj, false))
+            return new QMsgForwarder(obj, parent);
+        break;
+    case plInterfaceInfoModifier::kClassIndex:
+        if (plInterfaceInfoModifier::Convert(obj, false))
+            return new QInterfaceInfoModifier(obj, parent);
+        break;
+    case 211:
+    case 213:
+    case 214:
+        if (plShadowMaster::Convert(obj, false))
+            return new QShadowMaster(obj, parent);
+        break;
+    case plOneShotMod::kClassIndex:
+        if (plOneShotMod::Convert(obj, false))
+            return new QOneShotMod(obj, parent);
+        break;
+    case plSpawnModifier::kClassIndex:
+        if (plSpawnModifier::Convert(obj, false))
+            return new QSpawnModifier(obj, parent);
+        break;
+    case 44:
+    case 243:
+    case 252:
+        if (plCollisionDetector::Convert(obj, false))
+            return new QCollisionDetector(obj, parent);
+        break;
+    case 36:
+    case 43:
+        if (plDetectorModifier::Convert(obj, false))
+            return new QDetectorModifier(obj, parent);
         break;
     // Audible and sound-buffer forms.
     case 18:

@@ -63,7 +63,13 @@ private slots:
             { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },
             // Audible and sound-buffer forms.
             { 18, "QAudible" }, { 19, "QAudible" }, { 20, "QWinAudible" }, { 83, "QWinAudible" },
-            { 41, "QSoundBuffer" } };
+            { 41, "QSoundBuffer" },
+            // Modifier and detector forms.
+            { 290, "QImageLibMod" }, { 168, "QMsgForwarder" }, { 203, "QInterfaceInfoModifier" },
+            { 211, "QShadowMaster" }, { 213, "QShadowMaster" }, { 214, "QShadowMaster" },
+            { 119, "QOneShotMod" }, { 61, "QSpawnModifier" }, { 44, "QCollisionDetector" },
+            { 243, "QCollisionDetector" }, { 252, "QCollisionDetector" },
+            { 36, "QDetectorModifier" }, { 43, "QDetectorModifier" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))

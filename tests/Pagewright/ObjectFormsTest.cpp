@@ -1,19 +1,32 @@
 #include "ClassNames.h"
 #include "Objects/Audio/plSoundBuffer.h"
 #include "Objects/Audio/plWinAudible.h"
+#include "Objects/Modifier/plImageLibMod.h"
 #include "Objects/Modifier/plMultistageBehMod.h"
+#include "Objects/Modifier/plOneShotMod.h"
+#include "Objects/Modifier/plPanicLinkRegion.h"
+#include "Objects/Modifier/plShadowMaster.h"
+#include "Objects/Modifier/plSubworldRegionDetector.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QAnimStage.h"
 #include "QAudible.h"
+#include "QCollisionDetector.h"
 #include "QCreatableLink.h"
+#include "QDetectorModifier.h"
 #include "QFindKeyDialog.h"
 #include "QFlagGroup.h"
+#include "QFloatEdit.h"
+#include "QImageLibMod.h"
 #include "QIntEdit.h"
 #include "QKeyList.h"
 #include "QLinkLabel.h"
+#include "QMsgForwarder.h"
 #include "QMultistageBehMod.h"
+#include "QOneShotMod.h"
+#include "QShadowMaster.h"
 #include "QSoundBuffer.h"
+#include "QSpawnModifier.h"
 #include "QSynchedObject.h"
 #include "QWinAudible.h"
 #include "ResManager/plPageInfo.h"
@@ -127,14 +140,21 @@ private slots:
     {
         ScriptedPrompts prompts;
         int opened = 0;
-        for (short type : { 18, 19, 20, 83, 41, 193 }) {
+        for (short type : { 18, 19, 20, 83, 41, 193, 290, 168, 203, 211, 213, 214, 119, 61, 44, 243,
+                 252, 36, 43 }) {
             for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type)) {
                 fWindow->openObjectForm(k->getObj());
                 ++opened;
+                // The detector properties of every detector too.
+                if (plDetectorModifier::Convert(k->getObj(), false)) {
+                    fWindow->openObjectForm(k->getObj(), 36);
+                    ++opened;
+                }
             }
         }
-        QCOMPARE(int(fWindow->forms().size()), opened);
-        QVERIFY(opened >= 7);
+        // A plain detector's own form is its detector-properties form.
+        QCOMPARE(int(fWindow->forms().size()), opened - 1);
+        QVERIFY(opened >= 28);
         // The stages of each behaviour too.
         for (QCreatable* open : fWindow->forms()) {
             auto* form = qobject_cast<QMultistageBehMod*>(open);
@@ -144,7 +164,7 @@ private slots:
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
                 emit tree->itemActivated(tree->topLevelItem(i), 0);
         }
-        QVERIFY(int(fWindow->forms().size()) > opened);
+        QVERIFY(int(fWindow->forms().size()) > opened - 1);
         const QString open = tempPath(*fDir, "open.prp");
         QVERIFY(fWindow->storePage(fPage, open));
         QCOMPARE(fileBytes(open), fileBytes(fMainPath));
@@ -305,6 +325,196 @@ private slots:
         QVERIFY(!mod->fSmartSeek);
         QCOMPARE(mod->fReceivers.size(), receivers + 1);
         QCOMPARE(mod->fReceivers.back(), key(41, "Surf.ogg"));
+    }
+    void collisionDetectorFormsShowTheirClassesParts()
+    {
+        ScriptedPrompts prompts;
+        auto* tide = plCollisionDetector::Convert(object(44, "Tide Line"));
+        tide->fType |= 0xC0;
+        auto* form = openForm<QCollisionDetector>(tide);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(44));
+        QVERIFY(form->typeGroup());
+        QVERIFY(form->typeGroup()->flag(5)->isChecked());
+        QCOMPARE(form->typeGroup()->flag(3)->text(), QStringLiteral("Un-Enter"));
+        QVERIFY(!form->subworldLink());
+        QVERIFY(!form->linkOutBox());
+        form->typeGroup()->flag(0)->setChecked(true);
+
+        // Its detector properties open as a form of their own, found again
+        // by the link; the detector's own form stays the one found for it.
+        QTest::mouseClick(form->detectorLink()->linkLabel(), Qt::LeftButton);
+        QCOMPARE(fWindow->forms().size(), size_t(2));
+        auto* props = qobject_cast<QDetectorModifier*>(fWindow->forms().back());
+        QVERIFY(props);
+        QTest::mouseClick(form->detectorLink()->linkLabel(), Qt::LeftButton);
+        fWindow->openObjectForm(tide);
+        QCOMPARE(fWindow->forms().size(), size_t(2));
+        closeForms();
+        QCOMPARE(
+            tide->fType, uint8_t(plCollisionDetector::kTypeBump | plCollisionDetector::kTypeEnter));
+
+        auto* boat = plSubworldRegionDetector::Convert(object(243, "Boat Deck"));
+        const uint8_t boatType = boat->fType;
+        form = openForm<QCollisionDetector>(boat);
+        QVERIFY(!form->typeGroup());
+        QCOMPARE(form->subworldLink()->text(), QStringLiteral("Boat"));
+        QVERIFY(form->onExitBox()->isChecked());
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->subworldLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!boat->getSubworld().exists());
+        QCOMPARE(form->subworldLink()->text(), QStringLiteral("(None)"));
+        QString presetType;
+        prompts.onDialog = [&](QDialog* dialog) {
+            auto* dlg = qobject_cast<QFindKeyDialog*>(dialog);
+            presetType = dlg->typeBox()->currentText();
+            dlg->keyBox()->setCurrentIndex(dlg->keyBox()->findText(QStringLiteral("Boat")));
+            return int(QDialog::Accepted);
+        };
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->subworldLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(presetType, classDisplayName(1));
+        QCOMPARE(boat->getSubworld(), key(1, "Boat"));
+        QCOMPARE(form->subworldLink()->text(), QStringLiteral("Boat"));
+        form->onExitBox()->setChecked(false);
+        closeForms();
+        QVERIFY(!boat->fOnExit);
+        QCOMPARE(boat->fType, boatType);
+
+        auto* sea = plPanicLinkRegion::Convert(object(252, "Open Sea"));
+        form = openForm<QCollisionDetector>(sea);
+        QVERIFY(form->typeGroup());
+        QVERIFY(form->linkOutBox());
+        QVERIFY(!form->linkOutBox()->isChecked());
+        form->linkOutBox()->setChecked(true);
+        closeForms();
+        QVERIFY(sea->fPlayLinkOutAnim);
+    }
+
+    void detectorFormSetsRemoteModAndProxyAtOnce()
+    {
+        ScriptedPrompts prompts;
+        auto* pick = plDetectorModifier::Convert(object(43, "Shell Clicker"));
+        auto* form = openForm<QDetectorModifier>(pick);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(43));
+        QCOMPARE(form->remoteModLink()->text(), QStringLiteral("(None)"));
+        QVERIFY(!form->remoteModLink()->linkLabel()->isEnabled());
+        QCOMPARE(form->proxyLink()->text(), QStringLiteral("Shell Proxy"));
+        QCOMPARE(form->receiverList()->keys().size(), 1);
+
+        QString presetType = QStringLiteral("unset");
+        prompts.onDialog = [&](QDialog* dialog) {
+            auto* dlg = qobject_cast<QFindKeyDialog*>(dialog);
+            presetType = dlg->typeBox()->currentText();
+            return choose(124, QStringLiteral("Boat Remote"))(dialog);
+        };
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->remoteModLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(presetType != classDisplayName(124));
+        QCOMPARE(pick->getRemoteMod(), key(124, "Boat Remote"));
+        QCOMPARE(form->remoteModLink()->text(), QStringLiteral("Boat Remote"));
+        QVERIFY(form->remoteModLink()->linkLabel()->isEnabled());
+
+        // Accepted with nothing chosen clears the reference.
+        prompts.onDialog = choose(0, QString());
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->proxyLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!pick->getProxy().exists());
+        QCOMPARE(form->proxyLink()->text(), QStringLiteral("(None)"));
+
+        form->receiverList()->delKey(0);
+        QCOMPARE(pick->fReceivers.size(), size_t(1));
+        closeForms();
+        QVERIFY(pick->fReceivers.empty());
+        QCOMPARE(pick->getRemoteMod(), key(124, "Boat Remote"));
+    }
+
+    void shadowMasterFormWritesItsTwoBitsAndValues()
+    {
+        ScriptedPrompts prompts;
+        auto* torch = plShadowMaster::Convert(object(213, "Torch Shadow"));
+        torch->fProps.set(5);
+        auto* form = openForm<QShadowMaster>(torch);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(213));
+        QCOMPARE(form->ownerLink()->text(), QStringLiteral("Owner Object"));
+        QVERIFY(!form->flagGroup()->flag(0)->isChecked());
+        QVERIFY(form->flagGroup()->flag(1)->isChecked());
+        QCOMPARE(form->maxDistEdit()->text(), QStringLiteral("40"));
+        QCOMPARE(form->maxSizeEdit()->text(), QStringLiteral("256"));
+        QCOMPARE(form->powerEdit()->text(), QStringLiteral("0.75"));
+        form->flagGroup()->flag(0)->setChecked(true);
+        form->flagGroup()->flag(1)->setChecked(false);
+        form->minSizeEdit()->setText(QStringLiteral("16"));
+        form->attenDistEdit()->setText(QStringLiteral("6.5"));
+        closeForms();
+        QVERIFY(torch->fProps.get(0));
+        QVERIFY(!torch->fProps.get(1));
+        QVERIFY(torch->fProps.get(5));
+        QCOMPARE(torch->fMinSize, 16);
+        QCOMPARE(torch->fAttenDist, 6.5f);
+        QCOMPARE(torch->fMaxSize, 256);
+
+        // An owner chosen for a master without one starts on its page with
+        // the scene object class.
+        auto* bare = plShadowMaster::Convert(object(211, "Bare Shadow"));
+        form = openForm<QShadowMaster>(bare);
+        QString presetType;
+        prompts.onDialog = [&](QDialog* dialog) {
+            presetType = qobject_cast<QFindKeyDialog*>(dialog)->typeBox()->currentText();
+            return choose(1, QStringLiteral("Torch"))(dialog);
+        };
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->ownerLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(presetType, classDisplayName(1));
+        QCOMPARE(bare->getOwner(), key(1, "Torch"));
+        QCOMPARE(form->ownerLink()->text(), QStringLiteral("Owner Object"));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->ownerLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!bare->getOwner().exists());
+        QVERIFY(!form->ownerLink()->linkLabel()->isEnabled());
+    }
+
+    void oneShotSpawnAndKeyListForms()
+    {
+        ScriptedPrompts prompts;
+        auto* bow = plOneShotMod::Convert(object(119, "Statue Bow Deep"));
+        auto* shot = openForm<QOneShotMod>(bow);
+        QVERIFY(shot);
+        QVERIFY(shot->drivableBox()->isChecked());
+        QVERIFY(!shot->reversableBox()->isChecked());
+        QVERIFY(shot->smartSeekBox()->isChecked());
+        QCOMPARE(shot->animNameEdit()->text(), QStringLiteral("BowDeep"));
+        QCOMPARE(shot->seekDurationEdit()->text(), QStringLiteral("1.25"));
+        shot->noSeekBox()->setChecked(true);
+        shot->drivableBox()->setChecked(false);
+        shot->animNameEdit()->setText(QStringLiteral("BowLow"));
+        shot->seekDurationEdit()->setText(QString());
+        closeForms();
+        QVERIFY(bow->fNoSeek);
+        QVERIFY(!bow->fDrivable);
+        QCOMPARE(bow->fAnimName, plString("BowLow"));
+        QCOMPARE(bow->fSeekDuration, 0.0f);
+
+        auto* spawn = openForm<QSpawnModifier>(object(61, "LinkInPoint"));
+        QVERIFY(spawn);
+        QCOMPARE(spawn->synchLink()->text(), QStringLiteral("Synch Flags"));
+        QCOMPARE(spawn->layout()->count(), 1);
+
+        auto* images = plImageLibMod::Convert(object(290, "Journal Pages"));
+        auto* lib = openForm<QImageLibMod>(images);
+        QVERIFY(lib);
+        QVERIFY(lib->synchLink());
+        QCOMPARE(lib->keyList()->keys().size(), 2);
+        lib->keyList()->delKey(1);
+        lib->keyList()->delKey(0);
+        auto* fwd = openForm<QMsgForwarder>(object(168, "Bell Forwarder"));
+        QVERIFY(fwd);
+        QVERIFY(!fwd->synchLink());
+        QCOMPARE(fwd->keyList()->keys().size(), 2);
+        closeForms();
+        QVERIFY(images->fImages.empty());
     }
 };
 
