@@ -7,6 +7,7 @@
 #include "Objects/Audio/plAudible.h"
 #include "Objects/Audio/plSoundBuffer.h"
 #include "Objects/Audio/plWinAudible.h"
+#include "Objects/GUI/pfGUIControlMod.h"
 #include "Objects/Modifier/plCollisionDetector.h"
 #include "Objects/Modifier/plDetectorModifier.h"
 #include "Objects/Modifier/plImageLibMod.h"
@@ -26,6 +27,7 @@
 #include "QAnimStage.h"
 #include "QAnimTimeConvert.h"
 #include "QAudible.h"
+#include "QGUIControlMod.h"
 #include "QMultistageBehMod.h"
 #include "QCollisionDetector.h"
 #include "QDetectorModifier.h"
@@ -158,6 +160,13 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plSoundBuffer::kClassIndex:
         if (plSoundBuffer::Convert(obj, false))
             return new QSoundBuffer(obj, parent);
+        break;
+    // GUI control forms.
+    case 163:
+    case 172:
+    case 185:
+        if (pfGUIControlMod::Convert(obj, false))
+            return new QGUIControlMod(obj, parent);
         break;
     default:
         break;

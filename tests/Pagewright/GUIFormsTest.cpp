@@ -1,0 +1,280 @@
+#include "ClassNames.h"
+#include "Objects/GUI/pfGUIButtonMod.h"
+#include "Objects/GUI/pfGUICheckBoxCtrl.h"
+#include "Objects/GUI/pfGUIConsoleCmdProc.h"
+#include "Objects/GUI/pfGUIControlMod.h"
+#include "PagewrightMain.h"
+#include "PagewrightTestSupport.h"
+#include "QColorEdit.h"
+#include "QCreatableLink.h"
+#include "QFindKeyDialog.h"
+#include "QFlagGroup.h"
+#include "QGUIColorScheme.h"
+#include "QGUIControlMod.h"
+#include "QIntEdit.h"
+#include "QIntListWidget.h"
+#include "QLinkLabel.h"
+#include "ResManager/plPageInfo.h"
+#include "SampleAge.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QValidator>
+#include <QtTest>
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+/// Answers the next "Find Object" dialog with the object named `name` of
+/// class `type` (an empty name: no object current).
+std::function<int(QDialog*)> choose(short type, const QString& name)
+{
+    return [=](QDialog* dialog) {
+        auto* dlg = qobject_cast<QFindKeyDialog*>(dialog);
+        if (!dlg)
+            return int(QDialog::Rejected);
+        if (name.isEmpty()) {
+            dlg->keyBox()->setCurrentIndex(-1);
+        } else {
+            dlg->typeBox()->setCurrentIndex(dlg->typeBox()->findText(classDisplayName(type)));
+            dlg->keyBox()->setCurrentIndex(dlg->keyBox()->findText(name));
+        }
+        return int(QDialog::Accepted);
+    };
+}
+
+/// Every GUI class with a form of its own.
+const short kGUIClasses[] = { 98, 152, 161, 163, 165, 170, 171, 172, 175, 177, 185, 186, 187, 189,
+    198, 238, 268, 281, 282 };
+
+} // namespace
+
+/// The forms of GUI controls, dialogs, menus and skins on the sample page.
+class GUIFormsTest : public QObject {
+    Q_OBJECT
+
+    IsolatedSettings* fSettings = nullptr;
+    PagewrightMain* fWindow = nullptr;
+    TempDir* fDir = nullptr;
+    QString fMainPath;
+    plPageInfo* fPage = nullptr;
+
+    plKey key(short type, const char* name)
+    {
+        for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type))
+            if (k->getName() == name)
+                return k;
+        return plKey();
+    }
+    plCreatable* object(short type, const char* name)
+    {
+        plKey k = key(type, name);
+        return k.exists() ? k->getObj() : nullptr;
+    }
+
+    template <class Form> Form* openForm(plCreatable* obj, short type = -1)
+    {
+        fWindow->openObjectForm(obj, type);
+        return fWindow->forms().empty() ? nullptr : qobject_cast<Form*>(fWindow->forms().back());
+    }
+
+    void closeForms() { fWindow->mdiArea()->closeAllSubWindows(); }
+
+private slots:
+    void init()
+    {
+        fSettings = new IsolatedSettings;
+        fWindow = new PagewrightMain;
+        fDir = new TempDir;
+        std::vector<std::string> paths = WriteSampleAge(fDir->path().string(), PlasmaVer::MOUL);
+        fMainPath = QString::fromStdString(paths[1]);
+        ScriptedPrompts prompts;
+        fWindow->openPath(fMainPath);
+        QVERIFY(prompts.messages.empty());
+        fPage = nullptr;
+        for (const plLocation& loc : fWindow->resManager()->getLocations()) {
+            plPageInfo* candidate = fWindow->resManager()->FindPage(loc);
+            if (candidate->getPage() == SampleAgeInfo::MainPage())
+                fPage = candidate;
+        }
+        QVERIFY(fPage);
+    }
+
+    void cleanup()
+    {
+        delete fWindow;
+        delete fDir;
+        delete fSettings;
+        fWindow = nullptr;
+        fDir = nullptr;
+        fSettings = nullptr;
+    }
+
+    /// Every GUI object opened in its own form and, for controls, in the
+    /// common form too, saved while open and after closing: the page stays
+    /// byte-identical.
+    void openingAndClosingGUIFormsLeavesTheSamplePageByteIdentical()
+    {
+        ScriptedPrompts prompts;
+        int opened = 0;
+        for (short type : kGUIClasses) {
+            for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type)) {
+                fWindow->openObjectForm(k->getObj());
+                ++opened;
+                if (pfGUIControlMod::Convert(k->getObj(), false) && type != 163 && type != 172
+                    && type != 185) {
+                    fWindow->openObjectForm(k->getObj(), 163);
+                    ++opened;
+                }
+            }
+        }
+        QVERIFY(opened >= 25);
+        QCOMPARE(int(fWindow->forms().size()), opened);
+        const QString open = tempPath(*fDir, "open.prp");
+        QVERIFY(fWindow->storePage(fPage, open));
+        QCOMPARE(fileBytes(open), fileBytes(fMainPath));
+        closeForms();
+        QVERIFY(fWindow->forms().empty());
+        const QString closed = tempPath(*fDir, "closed.prp");
+        QVERIFY(fWindow->storePage(fPage, closed));
+        QCOMPARE(fileBytes(closed), fileBytes(fMainPath));
+    }
+
+    void controlFormShowsAndWritesTheCommonPart()
+    {
+        ScriptedPrompts prompts;
+        auto* button = pfGUIButtonMod::Convert(object(161, "Close Button"));
+        auto* form = openForm<QGUIControlMod>(button, 163);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(163));
+        // The common-properties link finds this form again.
+        fWindow->openObjectForm(button, 163);
+        QCOMPARE(int(fWindow->forms().size()), 1);
+
+        QVERIFY(form->flagGroup()->flag(0)->isChecked());
+        QVERIFY(form->flagGroup()->flag(7)->isChecked());
+        QVERIFY(!form->flagGroup()->flag(2)->isChecked());
+        QCOMPARE(form->tagIdEdit()->text(), QStringLiteral("1"));
+        QVERIFY(form->colorSchemeGroup()->isChecked());
+        QCOMPARE(form->colorScheme()->fontEdit()->text(), QStringLiteral("Arial Ünicode"));
+        QCOMPARE(form->procTypeBox()->currentIndex(), 3);
+        QVERIFY(!form->commandEdit()->isEnabled());
+        QVERIFY(!form->commandLabel()->isEnabled());
+        QCOMPARE(form->soundList()->values(), (QList<int> { 0, 3, -1 }));
+        QCOMPARE(form->skinLink()->text(), QStringLiteral("(None)"));
+
+        // Edits reach the control when the form closes; bit 20 and the
+        // button's own bits stay.
+        form->flagGroup()->flag(0)->setChecked(false);
+        form->flagGroup()->flag(2)->setChecked(true);
+        form->tagIdEdit()->setText(QString());
+        form->visibleBox()->setChecked(false);
+        form->procTypeBox()->setCurrentIndex(1);
+        QVERIFY(form->commandEdit()->isEnabled());
+        QVERIFY(form->commandLabel()->isEnabled());
+        form->commandEdit()->setText(QStringLiteral("Game.Quit"));
+        form->procTypeBox()->setCurrentIndex(2);
+        QCOMPARE(form->commandEdit()->text(), QStringLiteral("Game.Quit"));
+        form->procTypeBox()->setCurrentIndex(1);
+        form->colorScheme()->sizeEdit()->setText(QString());
+        form->colorScheme()->italicBox()->setChecked(true);
+        button->getFlags().set(33);
+        closeForms();
+        QVERIFY(!button->getFlags().get(0));
+        QVERIFY(button->getFlags().get(2));
+        QVERIFY(button->getFlags().get(7));
+        QVERIFY(button->getFlags().get(20));
+        QVERIFY(button->getFlags().get(33));
+        QCOMPARE(button->fTagID, 0);
+        QVERIFY(!button->fVisible);
+        auto* proc = dynamic_cast<pfGUIConsoleCmdProc*>(button->fHandler);
+        QVERIFY(proc);
+        QCOMPARE(QString::fromUtf8(proc->getCommand().c_str()), QStringLiteral("Game.Quit"));
+        QCOMPARE(int(button->fColorScheme->fFontSize), 0);
+        QCOMPARE(int(button->fColorScheme->fFontFlags), int(pfGUIColorScheme::kFontItalic));
+        QCOMPARE(button->fColorScheme->fForeColor.r, 1.0f);
+
+        // "(NULL)" removes the handler and an unchecked group the scheme.
+        form = openForm<QGUIControlMod>(button, 163);
+        form->procTypeBox()->setCurrentIndex(0);
+        form->colorSchemeGroup()->setChecked(false);
+        closeForms();
+        QVERIFY(!button->fHandler);
+        QVERIFY(!button->fColorScheme);
+    }
+
+    void aControlWithoutSchemeGetsTheDefaultsWhenTheGroupIsChecked()
+    {
+        ScriptedPrompts prompts;
+        auto* ctrl = pfGUIControlMod::Convert(object(163, "Bare Control"));
+        QVERIFY(!ctrl->fColorScheme);
+        auto* form = openForm<QGUIControlMod>(ctrl);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(163));
+        QVERIFY(!form->colorSchemeGroup()->isChecked());
+        QCOMPARE(form->colorScheme()->fontEdit()->text(), QStringLiteral("Times New Roman"));
+        QCOMPARE(form->colorScheme()->sizeEdit()->text(), QStringLiteral("10"));
+        // The size field takes no more than 255.
+        QString text = QStringLiteral("256");
+        int pos = 0;
+        QVERIFY(form->colorScheme()->sizeEdit()->validator()->validate(text, pos)
+            != QValidator::Acceptable);
+        form->colorSchemeGroup()->setChecked(true);
+        form->procTypeBox()->setCurrentIndex(1);
+        closeForms();
+        QVERIFY(ctrl->fColorScheme);
+        const pfGUIColorScheme defaults;
+        QCOMPARE(ctrl->fColorScheme->fFontFace, defaults.fFontFace);
+        QCOMPARE(int(ctrl->fColorScheme->fFontSize), 10);
+        QCOMPARE(ctrl->fColorScheme->fSelBackColor.b, 1.0f);
+        QCOMPARE(ctrl->fColorScheme->fBackColor.r, 1.0f);
+        QCOMPARE(ctrl->fColorScheme->fTransparent, 0);
+        auto* proc = dynamic_cast<pfGUIConsoleCmdProc*>(ctrl->fHandler);
+        QVERIFY(proc);
+        QVERIFY(proc->getCommand().empty());
+    }
+
+    void controlKeyLinksSetAndUnsetAtOnce()
+    {
+        ScriptedPrompts prompts;
+        auto* ctrl = pfGUIControlMod::Convert(object(172, "Name Entry"));
+        auto* form = openForm<QGUIControlMod>(ctrl);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(172));
+        QCOMPARE(form->skinLink()->text(), QStringLiteral("(None)"));
+        prompts.onDialog = choose(198, QStringLiteral("Menu Skin"));
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->skinLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(ctrl->getSkin(), key(198, "Menu Skin"));
+        QCOMPARE(form->skinLink()->text(), QStringLiteral("Menu Skin"));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->skinLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!ctrl->getSkin().exists());
+        QCOMPARE(form->skinLink()->text(), QStringLiteral("(None)"));
+        // An empty choice clears the reference too.
+        prompts.onDialog = choose(6, QStringLiteral("Frame Layer"));
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->textLayerLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(ctrl->getDynTextLayer(), key(6, "Frame Layer"));
+        prompts.onDialog = choose(6, QString());
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->textLayerLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!ctrl->getDynTextLayer().exists());
+        QCOMPARE(form->textLayerLink()->text(), QStringLiteral("(None)"));
+    }
+};
+
+QTEST_MAIN(GUIFormsTest)
+#include "GUIFormsTest.moc"
