@@ -69,7 +69,9 @@ private slots:
             { 211, "QShadowMaster" }, { 213, "QShadowMaster" }, { 214, "QShadowMaster" },
             { 119, "QOneShotMod" }, { 61, "QSpawnModifier" }, { 44, "QCollisionDetector" },
             { 243, "QCollisionDetector" }, { 252, "QCollisionDetector" },
-            { 36, "QDetectorModifier" }, { 43, "QDetectorModifier" } };
+            { 36, "QDetectorModifier" }, { 43, "QDetectorModifier" },
+            // GUI control forms.
+            { 163, "QGUIControlMod" }, { 172, "QGUIControlMod" }, { 185, "QGUIControlMod" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))
