@@ -1045,13 +1045,50 @@ bool Machine::tryAssert(const Condition& condition)
     // assert x, message: the test jumps past a raise of AssertionError.
     int bodyIndex = condition.lastJump + 1;
     int exit = condition.elseTarget;
-    int exitIndex = indexOf(exit);
-    if (exitIndex <= bodyIndex + 1 || opcodeAt(bodyIndex) != LOAD_GLOBAL
+    if (opcodeAt(bodyIndex) != LOAD_GLOBAL
         || !nameIs(m_code->nameEntry(at(bodyIndex).operand), "AssertionError"))
         return false;
-    const Instruction& raise = at(exitIndex - 1);
-    if (raise.opcode != RAISE_VARARGS || (raise.operand != 1 && raise.operand != 2))
+    // The raise that ends the statement, where the test would have jumped to
+    // (the compiler may point the test further, to where that place leads).
+    int raiseIndex = -1;
+    for (int i = bodyIndex + 1; i < count(); ++i) {
+        int opcode = at(i).opcode;
+        if (opcode == RAISE_VARARGS) {
+            raiseIndex = i;
+            break;
+        }
+        if (isConditionalJump(opcode)) {
+            int end = valueRegionEnd(i);
+            if (end < 0)
+                return false;
+            i = indexOf(end) - 1;
+            continue;
+        }
+        if (!isExpressionOpcode(opcode))
+            return false;
+    }
+    if (raiseIndex < 0)
         return false;
+    const Instruction& raise = at(raiseIndex);
+    if (raise.operand != 1 && raise.operand != 2)
+        return false;
+    // "if not x: raise AssertionError" has a jump of its own after the raise;
+    // an assert does not: the test jumps right past the raise, or to where
+    // the end of the loop body or of the if body around it leads.
+    bool lands = exit == raise.next;
+    const LoopInfo* loop = innermostLoop();
+    if (!lands && loop && exit == loop->start && raise.next == loop->backEdge)
+        lands = true;
+    int after = raiseIndex + 1;
+    int afterOpcode = opcodeAt(after);
+    if (!lands && (afterOpcode == JUMP_FORWARD || afterOpcode == JUMP_ABSOLUTE)
+        && sameLanding(exit, raise.next)
+        && (m_curBlock->blockType == ASTBlock::BLK_IF || m_curBlock->blockType == ASTBlock::BLK_ELIF)
+        && m_curBlock->endOffset == at(after).next)
+        lands = true;
+    if (!lands)
+        return false;
+    int exitIndex = raiseIndex + 1;
     int m = -1;
     for (size_t k = 0; k < m_jumps.size(); ++k)
         if (m_jumps[k] == condition.lastJump)
@@ -1097,6 +1134,7 @@ bool Machine::tryAssert(const Condition& condition)
     }
     append(new ASTAssert(test, message));
     m_nextIndex = exitIndex;
+    m_pos = offsetOf(exitIndex);
     return true;
 }
 
