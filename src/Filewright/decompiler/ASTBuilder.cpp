@@ -442,6 +442,7 @@ private:
     // A DUP_TOP at statement level: the stack depth it left.
     bool m_dupActive = false;
     int m_dupDepth = -1;
+    NodeRef m_dupNode;
     // Where the implicit "return None" that nothing reaches starts (-1
     // when the code does not end with one).
     int m_deadReturn = -1;
@@ -579,15 +580,9 @@ PycHandle<ASTNodeList> Machine::run()
                 closeUncertainIf();
         }
 
-        if (opcode != DUP_TOP && opcode != STORE_NAME && opcode != STORE_FAST
-            && opcode != STORE_GLOBAL && opcode != STORE_DEREF && opcode != STORE_ATTR
-            && opcode != STORE_SUBSCR && opcode != UNPACK_SEQUENCE && opcode != UNPACK_TUPLE
-            && opcode != UNPACK_LIST && opcode != LOAD_NAME && opcode != LOAD_GLOBAL
-            && opcode != LOAD_FAST && opcode != LOAD_DEREF && opcode != LOAD_CONST
-            && opcode != LOAD_ATTR && opcode != BINARY_SUBSCR) {
-            m_chain = PycHandle<ASTStore>();
+        // A kept copy of a value is gone once the stack drops below it.
+        if (m_dupActive && m_stack.size() < m_dupDepth - 1)
             m_dupActive = false;
-        }
 
         bool handled = false;
         try {
@@ -1488,6 +1483,7 @@ bool Machine::handle(int index)
         push(m_stack.peek());
         m_dupActive = true;
         m_dupDepth = m_stack.size();
+        m_dupNode = m_stack.peek();
         break;
     case DUP_TOP_TWO: {
         NodeRef a = pop();
@@ -2802,7 +2798,7 @@ void Machine::appendStore(NodeRef value, NodeRef target)
 {
     // a = b = value: DUP_TOP keeps a copy of the value for the next target.
     const int depth = m_stack.size();
-    const bool fromDup = m_dupActive && depth == m_dupDepth - 1;
+    const bool fromDup = m_dupActive && depth == m_dupDepth - 1 && value == m_dupNode;
     if (m_chain && m_chain->value == value && (fromDup || depth == m_chainDepth - 1)
         && !m_curBlock->statements.empty() && m_curBlock->statements.back() == m_chain) {
         m_chain->moreTargets.push_back(target);
