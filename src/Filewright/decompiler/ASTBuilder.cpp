@@ -580,6 +580,24 @@ PycHandle<ASTNodeList> Machine::run()
                 closeUncertainIf();
         }
 
+        // A handler that ended without a jump (with a return or a raise):
+        // the next handler starts where its test jumped to.
+        if (m_curBlock->blockType == ASTBlock::BLK_EXCEPT && m_curBlock->endOffset == in.offset
+            && m_curBlock.cast<ASTCondBlock>()->condition && opcode == POP_TOP
+            && opcodeAt(m_index + 1) == POP_TOP && opcodeAt(m_index + 2) == POP_TOP) {
+            BlockRef done = removeBlock();
+            dropStack();
+            if (done && !done->empty())
+                append(done);
+            saveStack();
+            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, m_curBlock->endOffset, nullNode, false));
+            handler->markInitialised();
+            openBlock(handler);
+            m_nextIndex = m_index + 3;
+            m_index = m_nextIndex;
+            continue;
+        }
+
         // A kept copy of a value is gone once the stack drops below it.
         if (m_dupActive && m_stack.size() < m_dupDepth - 1)
             m_dupActive = false;
@@ -687,6 +705,10 @@ int Machine::valueRegionEnd(int index, int limit) const
                 return -1;
             if (target > maxTarget)
                 maxTarget = target;
+        } else if (in.opcode == RETURN_VALUE && opcodeAt(i + 1) == ROT_TWO
+                   && opcodeAt(i + 2) == POP_TOP && opcodeAt(i + 3) == RETURN_VALUE) {
+            if (offsetOf(i + 3) > maxTarget)
+                maxTarget = offsetOf(i + 3);
         } else if (in.opcode == POP_TOP) {
             // Only the clean-up of a chained comparison: ROT_TWO, POP_TOP.
             if (i == 0 || at(i - 1).opcode != ROT_TWO)
@@ -803,7 +825,9 @@ NodeRef Machine::parseJumpExpression(int index, int end)
         throw NotAnExpression();
 
     if (jump.opcode == JUMP_IF_FALSE_OR_POP && opcodeAt(targetIndex) == ROT_TWO
-        && opcodeAt(targetIndex + 1) == POP_TOP && opcodeAt(targetIndex - 1) == JUMP_FORWARD)
+        && opcodeAt(targetIndex + 1) == POP_TOP
+        && (opcodeAt(targetIndex - 1) == JUMP_FORWARD
+            || (opcodeAt(targetIndex - 1) == RETURN_VALUE && opcodeAt(targetIndex + 2) == RETURN_VALUE)))
         return parseChain(index, end);
 
     bool oldStyle = jump.opcode == JUMP_IF_FALSE || jump.opcode == JUMP_IF_TRUE;
@@ -877,7 +901,9 @@ NodeRef Machine::parseChain(int index, int end)
     int target = targetOf(at(index));
     int targetIndex = indexOf(target);
     const Instruction& exitJump = at(targetIndex - 1);
-    int joined = targetOf(exitJump);
+    // return a < b < c: the compiler turned the jump to the return into a
+    // return of its own.
+    int joined = exitJump.opcode == RETURN_VALUE ? offsetOf(targetIndex + 2) : targetOf(exitJump);
     if (joined > end || joined <= target)
         throw NotAnExpression();
 
@@ -1019,12 +1045,9 @@ bool Machine::readCondition(
         int fallThrough = lastJump.next;
         // The condition for falling through (into the body), or for jumping
         // when reading an assert.
-        NodeRef node = parseTerms(0, m, exit, forAssert, fallThrough, true);
-        if (!node) {
-            NodeRef inverse = parseTerms(0, m, exit, !forAssert, fallThrough, true);
-            if (inverse)
-                node = new ASTUnary(inverse, ASTUnary::UN_NOT);
-        }
+        // "not x" compiles to the opposite jump only when x is the whole
+        // test: inside "a and not b" the compiler keeps its UNARY_NOT.
+        NodeRef node = parseTerms(0, m, exit, forAssert, fallThrough, m == 0);
         if (node) {
             result.node = node;
             result.elseTarget = exit;
@@ -1090,13 +1113,9 @@ bool Machine::tryAssert(const Condition& condition)
             m = int(k);
     if (m < 0)
         return false;
-    NodeRef test = parseTerms(0, m, exit, true, at(condition.lastJump).next, true);
-    if (!test) {
-        NodeRef inverse = parseTerms(0, m, exit, false, at(condition.lastJump).next, true);
-        if (!inverse)
-            return false;
-        test = new ASTUnary(inverse, ASTUnary::UN_NOT);
-    }
+    NodeRef test = parseTerms(0, m, exit, true, at(condition.lastJump).next, m == 0);
+    if (!test)
+        return false;
     // 2.7 raises AssertionError(message); older versions raise
     // AssertionError, message.
     NodeRef message;
