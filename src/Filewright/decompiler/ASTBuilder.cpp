@@ -590,7 +590,8 @@ PycHandle<ASTNodeList> Machine::run()
             if (done && !done->empty())
                 append(done);
             saveStack();
-            BlockRef handler(new ASTCondBlock(ASTBlock::BLK_EXCEPT, m_curBlock->endOffset, nullNode, false));
+            BlockRef handler(
+                new ASTCondBlock(ASTBlock::BLK_EXCEPT, m_curBlock->endOffset, nullNode, false));
             handler->markInitialised();
             openBlock(handler);
             m_nextIndex = m_index + 3;
@@ -706,7 +707,7 @@ int Machine::valueRegionEnd(int index, int limit) const
             if (target > maxTarget)
                 maxTarget = target;
         } else if (in.opcode == RETURN_VALUE && opcodeAt(i + 1) == ROT_TWO
-                   && opcodeAt(i + 2) == POP_TOP && opcodeAt(i + 3) == RETURN_VALUE) {
+            && opcodeAt(i + 2) == POP_TOP && opcodeAt(i + 3) == RETURN_VALUE) {
             if (offsetOf(i + 3) > maxTarget)
                 maxTarget = offsetOf(i + 3);
         } else if (in.opcode == POP_TOP) {
@@ -827,7 +828,8 @@ NodeRef Machine::parseJumpExpression(int index, int end)
     if (jump.opcode == JUMP_IF_FALSE_OR_POP && opcodeAt(targetIndex) == ROT_TWO
         && opcodeAt(targetIndex + 1) == POP_TOP
         && (opcodeAt(targetIndex - 1) == JUMP_FORWARD
-            || (opcodeAt(targetIndex - 1) == RETURN_VALUE && opcodeAt(targetIndex + 2) == RETURN_VALUE)))
+            || (opcodeAt(targetIndex - 1) == RETURN_VALUE
+                && opcodeAt(targetIndex + 2) == RETURN_VALUE)))
         return parseChain(index, end);
 
     bool oldStyle = jump.opcode == JUMP_IF_FALSE || jump.opcode == JUMP_IF_TRUE;
@@ -883,8 +885,33 @@ NodeRef Machine::parseJumpExpression(int index, int end)
             // round) into a popping jump past the second test.
             int op
                 = jump.opcode == POP_JUMP_IF_FALSE ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR;
+            // a and b and c or d: every test of the "and" part jumps past
+            // the "or" test.
+            NodeRef value = condition;
+            for (;;) {
+                int next = -1;
+                for (int i = from; i < targetIndex - 1;) {
+                    int opcode = at(i).opcode;
+                    if (opcode == jump.opcode && targetOf(at(i)) == target) {
+                        next = i;
+                        break;
+                    }
+                    if (isConditionalJump(opcode)) {
+                        int regionEnd = valueRegionEnd(i, before.offset);
+                        if (regionEnd < 0)
+                            break;
+                        i = indexOf(regionEnd);
+                        continue;
+                    }
+                    ++i;
+                }
+                if (next < 0)
+                    break;
+                value = combine(value, op, evalRange(from, at(next).offset));
+                from = next + 1;
+            }
             NodeRef right = evalRange(from, before.offset);
-            push(combine(condition, op, right));
+            push(combine(value, op, right));
             execRange(targetIndex - 1, end);
             if (m_stack.size() != base + 1)
                 throw NotAnExpression();
@@ -1101,7 +1128,8 @@ bool Machine::tryAssert(const Condition& condition)
     int afterOpcode = opcodeAt(after);
     if (!lands && (afterOpcode == JUMP_FORWARD || afterOpcode == JUMP_ABSOLUTE)
         && sameLanding(exit, raise.next)
-        && (m_curBlock->blockType == ASTBlock::BLK_IF || m_curBlock->blockType == ASTBlock::BLK_ELIF)
+        && (m_curBlock->blockType == ASTBlock::BLK_IF
+            || m_curBlock->blockType == ASTBlock::BLK_ELIF)
         && m_curBlock->endOffset == at(after).next)
         lands = true;
     if (!lands)
