@@ -17,6 +17,7 @@
 #include "Objects/Modifier/plOneShotMod.h"
 #include "Objects/Modifier/plShadowMaster.h"
 #include "Objects/Modifier/plSpawnModifier.h"
+#include "Objects/Python/plPythonFileMod.h"
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
@@ -35,6 +36,7 @@
 #include "QInterfaceInfoModifier.h"
 #include "QMsgForwarder.h"
 #include "QOneShotMod.h"
+#include "QPythonFileMod.h"
 #include "QShadowMaster.h"
 #include "QSpawnModifier.h"
 #include "QSoundBuffer.h"
@@ -145,6 +147,10 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case 43:
         if (plDetectorModifier::Convert(obj, false))
             return new QDetectorModifier(obj, parent);
+        break;
+    case plPythonFileMod::kClassIndex:
+        if (plPythonFileMod::Convert(obj, false))
+            return new QPythonFileMod(obj, parent);
         break;
     // Audible and sound-buffer forms.
     case 18:

@@ -70,6 +70,7 @@ private slots:
             { 119, "QOneShotMod" }, { 61, "QSpawnModifier" }, { 44, "QCollisionDetector" },
             { 243, "QCollisionDetector" }, { 252, "QCollisionDetector" },
             { 36, "QDetectorModifier" }, { 43, "QDetectorModifier" },
+            { 162, "QPythonFileMod" },
             // GUI control forms.
             { 163, "QGUIControlMod" }, { 172, "QGUIControlMod" }, { 185, "QGUIControlMod" } };
         for (int type : table) {

@@ -7,6 +7,7 @@
 #include "Objects/Modifier/plPanicLinkRegion.h"
 #include "Objects/Modifier/plShadowMaster.h"
 #include "Objects/Modifier/plSubworldRegionDetector.h"
+#include "Objects/Python/plPythonFileMod.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QAnimStage.h"
@@ -24,6 +25,10 @@
 #include "QMsgForwarder.h"
 #include "QMultistageBehMod.h"
 #include "QOneShotMod.h"
+#include "QPrcEditor.h"
+#include "QPythonFileMod.h"
+#include "QPythonParamDialog.h"
+#include "QPythonParamList.h"
 #include "QShadowMaster.h"
 #include "QSoundBuffer.h"
 #include "QSpawnModifier.h"
@@ -515,6 +520,137 @@ private slots:
         QCOMPARE(fwd->keyList()->keys().size(), 2);
         closeForms();
         QVERIFY(images->fImages.empty());
+    }
+    void pythonFormListsParametersAndWritesThemOnClose()
+    {
+        ScriptedPrompts prompts;
+        auto* mod = plPythonFileMod::Convert(object(162, "xBeachTide"));
+        auto* form = openForm<QPythonFileMod>(mod);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(162));
+        QCOMPARE(form->fileNameEdit()->text(), QStringLiteral("xBeachTide"));
+        QCOMPARE(form->receiverList()->keys().size(), 1);
+        QPythonParamList* list = form->paramList();
+        QCOMPARE(list->topLevelItemCount(), 8);
+        auto row = [list](int i) {
+            QTreeWidgetItem* item = list->topLevelItem(i);
+            return QStringList({ item->text(0), item->text(1), item->text(2) });
+        };
+        QCOMPARE(row(0), QStringList({ "1", "Integer", "-42" }));
+        QCOMPARE(row(1), QStringList({ "2", "Float", "0.125" }));
+        QCOMPARE(row(2), QStringList({ "3", "Boolean", "true" }));
+        QCOMPARE(row(3), QStringList({ "4", "String", "Tide \"high\" & <low>" }));
+        QCOMPARE(row(4), QStringList({ "5", "Activator", "Tide Clicker" }));
+        QCOMPARE(row(5), QStringList({ "6", "Scene Object", "(Null)" }));
+        QCOMPARE(row(6), QStringList({ "7", "None", "(Null)" }));
+        QCOMPARE(row(7), QStringList({ "8", "Subtitle", "Beach.Tide" }));
+
+        // Activation opens a loaded key's object; a number opens nothing.
+        emit list->itemActivated(list->topLevelItem(0), 0);
+        QCOMPARE(fWindow->forms().size(), size_t(1));
+        emit list->itemActivated(list->topLevelItem(4), 0);
+        QCOMPARE(fWindow->forms().size(), size_t(2));
+        QCOMPARE(fWindow->forms().back()->object(), object(43, "Tide Clicker"));
+
+        // Edit: the string parameter becomes an integer, whose edit was
+        // never filled.
+        list->setCurrentItem(list->topLevelItem(3));
+        prompts.menuChoices.push_back(QStringLiteral("Edit Parameter..."));
+        prompts.onDialog = [](QDialog* dialog) {
+            auto* dlg = qobject_cast<QPythonParamDialog*>(dialog);
+            if (!dlg || !dlg->stringEdit()->isVisibleTo(dlg))
+                return int(QDialog::Rejected);
+            dlg->typeBox()->setCurrentIndex(0);
+            return dlg->intEdit()->isVisibleTo(dlg) ? int(QDialog::Accepted)
+                                                    : int(QDialog::Rejected);
+        };
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(row(3), QStringList({ "4", "Integer", "0" }));
+
+        // Add, accepted untouched: ID 0 of type "None".
+        prompts.menuChoices.push_back(QStringLiteral("Add Parameter..."));
+        prompts.onDialog = [](QDialog*) { return int(QDialog::Accepted); };
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(row(8), QStringList({ "0", "None", "(Null)" }));
+
+        // Choose a key for the empty scene object parameter.
+        list->setCurrentItem(list->topLevelItem(5));
+        prompts.menuChoices.push_back(QStringLiteral("Edit Parameter..."));
+        prompts.onDialog = [this](QDialog* dialog) {
+            auto* dlg = qobject_cast<QPythonParamDialog*>(dialog);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            ScriptedPrompts inner;
+            inner.onDialog = [](QDialog* d) {
+                auto* find = qobject_cast<QFindKeyDialog*>(d);
+                if (!find)
+                    return int(QDialog::Rejected);
+                for (int l = 0; l < find->locationBox()->count(); ++l) {
+                    find->locationBox()->setCurrentIndex(l);
+                    for (int t = 0; t < find->typeBox()->count(); ++t) {
+                        find->typeBox()->setCurrentIndex(t);
+                        int idx = find->keyBox()->findText(QStringLiteral("Tide Pool"));
+                        if (idx >= 0) {
+                            find->keyBox()->setCurrentIndex(idx);
+                            return int(QDialog::Accepted);
+                        }
+                    }
+                }
+                return int(QDialog::Rejected);
+            };
+            QMetaObject::invokeMethod(dlg, "selectKey");
+            return dlg->keyLink()->text() == QStringLiteral("Tide Pool") ? int(QDialog::Accepted)
+                                                                         : int(QDialog::Rejected);
+        };
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(row(5), QStringList({ "6", "Scene Object", "Tide Pool" }));
+
+        list->setCurrentItem(list->topLevelItem(0));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Parameter"));
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(list->topLevelItemCount(), 8);
+        form->fileNameEdit()->setText(QStringLiteral("xBeachTide2"));
+
+        QCOMPARE(mod->fParameters.size(), size_t(8));
+        closeForms();
+        QCOMPARE(mod->fFilename, plString("xBeachTide2"));
+        QCOMPARE(mod->fParameters.size(), size_t(8));
+        QCOMPARE(mod->fParameters[0].fID, 2u);
+        QCOMPARE(mod->fParameters[2].fValueType, uint32_t(plPythonParameter::kInt));
+        QCOMPARE(mod->fParameters[2].fIntValue, 0);
+        QVERIFY(mod->fParameters[2].fStrValue.empty());
+        QCOMPARE(mod->fParameters[4].fObjKey, key(1, "Tide Pool"));
+        QCOMPARE(mod->fParameters[7].fValueType, uint32_t(plPythonParameter::kNone));
+    }
+
+    void pythonParamDialogKeepsWhatItCannotShow()
+    {
+        ScriptedPrompts prompts;
+        QPythonParamDialog dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Python Parameter"));
+        QCOMPARE(dlg.typeBox()->count(), 26);
+        QCOMPARE(dlg.typeBox()->currentText(), QStringLiteral("None"));
+        plPythonParameter big;
+        big.fID = 0x80000001u;
+        big.fValueType = plPythonParameter::kFloat;
+        big.fFloatValue = 1.5f;
+        dlg.setParameter(big);
+        QCOMPARE(dlg.idBox()->value(), 0);
+        QVERIFY(dlg.floatEdit()->isVisibleTo(&dlg));
+        QCOMPARE(dlg.parameter().fID, 0x80000001u);
+        QCOMPARE(dlg.parameter().fFloatValue, 1.5f);
+        dlg.idBox()->setValue(9);
+        QCOMPARE(dlg.parameter().fID, 9u);
+        QCOMPARE(paramRowTexts(big)[0], QStringLiteral("2147483649"));
+
+        plPythonParameter flag;
+        flag.fValueType = plPythonParameter::kBoolean;
+        flag.fBoolValue = false;
+        dlg.setParameter(flag);
+        QCOMPARE(dlg.boolBox()->currentText(), QStringLiteral("false"));
+        dlg.boolBox()->setCurrentIndex(1);
+        QVERIFY(dlg.parameter().fBoolValue);
     }
 };
 
