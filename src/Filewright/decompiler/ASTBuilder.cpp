@@ -2303,8 +2303,18 @@ void Machine::jumpWalk(bool forward, bool toNext, int target)
         case ASTBlock::BLK_IF:
         case ASTBlock::BLK_ELIF: {
             // Both ways of the if meet where its test jumps to: no else.
-            if (forward && (toNext || sameLanding(target, block->endOffset)))
+            // The jump may end the body of an if around it too (after a
+            // return the compiler keeps only that one jump).
+            if (forward && (toNext || sameLanding(target, block->endOffset))) {
+                int type = m_curBlock->blockType;
+                if (!toNext && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF)
+                    && m_curBlock->endOffset == m_pos && !m_curBlock->empty()
+                    && !sameLanding(target, m_curBlock->endOffset)) {
+                    restoreStack();
+                    continue;
+                }
                 return;
+            }
             if (stillToSave)
                 saveStack();
             int end = forward ? target : m_curBlock->endOffset;
