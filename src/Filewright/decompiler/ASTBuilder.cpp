@@ -452,6 +452,7 @@ private:
     // depth at which its next target is stored.
     PycHandle<ASTStore> m_chain;
     int m_chainDepth = -1;
+    int m_chainBase = -1;
 };
 
 Machine::Machine(PycHandle<PycCode> code, PycCodeFile& file)
@@ -2783,6 +2784,7 @@ void Machine::handleStore(int opcode, int operand)
                 if (chainHead && !m_curBlock->statements.empty()) {
                     m_chain = m_curBlock->statements.back().cast<ASTStore>();
                     m_chainDepth = m_stack.size();
+                    m_chainBase = m_chainDepth - 1;
                 }
                 break;
             }
@@ -2853,7 +2855,8 @@ void Machine::finishStore(NodeRef value, NodeRef target, bool plainName, bool al
 
 void Machine::appendStore(NodeRef value, NodeRef target)
 {
-    // a = b = value: DUP_TOP keeps a copy of the value for the next target.
+    // a = b = value: DUP_TOP keeps a copy of the value for the next target;
+    // the last target takes the last copy, which ends the chain.
     const int depth = m_stack.size();
     const bool fromDup = m_dupActive && depth == m_dupDepth - 1 && value == m_dupNode;
     if (m_chain && m_chain->value == value && (fromDup || depth == m_chainDepth - 1)
@@ -2862,6 +2865,8 @@ void Machine::appendStore(NodeRef value, NodeRef target)
         m_chainDepth = depth;
         if (fromDup)
             m_dupActive = false;
+        if (depth <= m_chainBase)
+            m_chain = PycHandle<ASTStore>();
         return;
     }
     PycHandle<ASTStore> store(new ASTStore(value, target));
@@ -2869,6 +2874,7 @@ void Machine::appendStore(NodeRef value, NodeRef target)
     if (fromDup) {
         m_chain = store;
         m_chainDepth = depth;
+        m_chainBase = depth - 1;
         m_dupActive = false;
     } else {
         m_chain = PycHandle<ASTStore>();
