@@ -2024,6 +2024,23 @@ void Machine::handleConditionalJump(int index)
     if (isPopJump(opcode)) {
         m_stack.pop();
         popped = 2;
+        // An assert's test reads with its jumps' sense the other way round:
+        // it jumps past the raise when the test holds.
+        Condition asserted;
+        if (readCondition(index, condition, asserted, true)) {
+            int body = asserted.lastJump + 1;
+            if (opcodeAt(body) == LOAD_GLOBAL
+                && nameIs(m_code->nameEntry(at(body).operand), "AssertionError")) {
+                int nextIndex = m_nextIndex;
+                int pos = m_pos;
+                m_nextIndex = body;
+                m_pos = at(asserted.lastJump).next;
+                if (tryAssert(asserted))
+                    return;
+                m_nextIndex = nextIndex;
+                m_pos = pos;
+            }
+        }
         Condition read;
         if (readCondition(index, condition, read, false)) {
             m_nextIndex = read.lastJump + 1;
