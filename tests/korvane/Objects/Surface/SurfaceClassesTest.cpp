@@ -1,6 +1,7 @@
 #include "ObjectRoundTrip.h"
 #include "Objects/Surface/hsGMaterial.h"
 #include "Objects/Surface/plLayer.h"
+#include "Objects/Surface/plLayerAnimation.h"
 #include "TempDir.h"
 
 namespace {
@@ -141,4 +142,41 @@ TEST(SurfaceClasses, ABadMatrixIsRefusedAndChangesNothing)
     const size_t end = shortMatrix.find('"', at + 26);
     shortMatrix.erase(at + 26, end - (at + 26));
     kvtest::expectParseFails(p.top, shortMatrix, p.mgr, "sixteen numbers");
+}
+
+
+TEST(LayerAnimations, EveryKindRoundTripsWithControllersAndTimeConverter)
+{
+    SurfacePage p;
+    for (short type : { short(67), short(69), short(70), short(71), short(142), short(240) }) {
+        std::unique_ptr<plCreatable> made(plFactory::Create(type));
+        plLayerAnimation* anim = plLayerAnimation::Convert(made.get());
+        ASSERT_TRUE(anim) << type;
+        EXPECT_TRUE(plLayer::Convert(made.get()) == nullptr);
+        EXPECT_TRUE(plLayerInterface::Convert(made.get()));
+        anim->init("Anim");
+        anim->setTexture(p.top->getTexture());
+        anim->setOpacityCtl(plController::Convert(plFactory::Create(559)));
+        anim->setTransformCtl(plController::Convert(plFactory::Create(571)));
+        ASSERT_TRUE(anim->getOpacityCtl());
+        anim->fTimeConvert.fEnd = 4.5f;
+        anim->fTimeConvert.fFlags = 0x3;
+        if (plLayerMovie* movie = plLayerMovie::Convert(made.get()))
+            movie->fMovieName = "intro.bik";
+        if (plLayerSDLAnimation* sdl = plLayerSDLAnimation::Convert(made.get()))
+            sdl->fVarName = "doorOpen";
+        if (plLayerLinkAnimation* link = plLayerLinkAnimation::Convert(made.get())) {
+            link->setLinkKey(p.material->getKey());
+            link->fLeavingAge = false;
+        }
+        p.mgr.AddObject(pageLocation(), anim);
+        hsKeyedObject* obj = hsKeyedObject::Convert(made.release());
+        expectKeyedRoundTrips(obj, p.mgr);
+        kvtest::expectTruncationsFail(obj, p.mgr);
+        plLayerAnimation* back = plLayerAnimation::Convert(obj);
+        EXPECT_EQ(back->fTimeConvert.fEnd, 4.5f);
+        EXPECT_TRUE(back->getTransformCtl());
+        EXPECT_FALSE(back->getPreshadeCtl());
+    }
+    EXPECT_EQ(plFactory::Create(0xEF), nullptr);
 }
