@@ -8,6 +8,7 @@
 #include "Objects/Audio/plSoundBuffer.h"
 #include "Objects/Audio/plWinAudible.h"
 #include "Objects/GUI/pfGUIControlMod.h"
+#include "Objects/GUI/pfGUIPopUpMenu.h"
 #include "Objects/Modifier/plCollisionDetector.h"
 #include "Objects/Modifier/plDetectorModifier.h"
 #include "Objects/Modifier/plImageLibMod.h"
@@ -29,6 +30,8 @@
 #include "QAnimTimeConvert.h"
 #include "QAudible.h"
 #include "QGUIControlMod.h"
+#include "QGUIDialogMod.h"
+#include "QGUIPopUpMenu.h"
 #include "QMultistageBehMod.h"
 #include "QCollisionDetector.h"
 #include "QDetectorModifier.h"
@@ -173,6 +176,14 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case 185:
         if (pfGUIControlMod::Convert(obj, false))
             return new QGUIControlMod(obj, parent);
+        break;
+    case pfGUIDialogMod::kClassIndex:
+        if (pfGUIDialogMod::Convert(obj, false))
+            return new QGUIDialogMod(obj, parent);
+        break;
+    case pfGUIPopUpMenu::kClassIndex:
+        if (pfGUIPopUpMenu::Convert(obj, false))
+            return new QGUIPopUpMenu(obj, parent);
         break;
     default:
         break;

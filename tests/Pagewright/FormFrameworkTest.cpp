@@ -72,7 +72,8 @@ private slots:
             { 36, "QDetectorModifier" }, { 43, "QDetectorModifier" },
             { 162, "QPythonFileMod" },
             // GUI control forms.
-            { 163, "QGUIControlMod" }, { 172, "QGUIControlMod" }, { 185, "QGUIControlMod" } };
+            { 163, "QGUIControlMod" }, { 172, "QGUIControlMod" }, { 185, "QGUIControlMod" },
+            { 152, "QGUIDialogMod" }, { 281, "QGUIPopUpMenu" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))

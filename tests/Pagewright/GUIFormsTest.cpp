@@ -3,17 +3,24 @@
 #include "Objects/GUI/pfGUICheckBoxCtrl.h"
 #include "Objects/GUI/pfGUIConsoleCmdProc.h"
 #include "Objects/GUI/pfGUIControlMod.h"
+#include "Objects/GUI/pfGUIPopUpMenu.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QColorEdit.h"
 #include "QCreatableLink.h"
 #include "QFindKeyDialog.h"
 #include "QFlagGroup.h"
+#include "QFloatEdit.h"
 #include "QGUIColorScheme.h"
 #include "QGUIControlMod.h"
+#include "QGUIDialogMod.h"
+#include "QGUIPopUpMenu.h"
 #include "QIntEdit.h"
 #include "QIntListWidget.h"
+#include "QKeyList.h"
 #include "QLinkLabel.h"
+#include "QPopUpMenuItemDialog.h"
+#include "QPopupMenuItemList.h"
 #include "ResManager/plPageInfo.h"
 #include "SampleAge.h"
 
@@ -273,6 +280,165 @@ private slots:
         QTest::mouseClick(form->textLayerLink()->menuLabel(), Qt::LeftButton);
         QVERIFY(!ctrl->getDynTextLayer().exists());
         QCOMPARE(form->textLayerLink()->text(), QStringLiteral("(None)"));
+    }
+    void dialogFormWritesNameInItsFixedFieldAndTheControlList()
+    {
+        ScriptedPrompts prompts;
+        auto* dlg = pfGUIDialogMod::Convert(object(152, "Journal Dialog"));
+        auto* form = openForm<QGUIDialogMod>(dlg);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(152));
+        QVERIFY(form->modalBox()->isChecked());
+        QCOMPARE(form->nameEdit()->text(), QStringLiteral("Journal — Seite 1"));
+        QCOMPARE(form->tagIdEdit()->text(), QStringLiteral("7000"));
+        QCOMPARE(form->controlList()->keys().size(), 8);
+        QCOMPARE(form->colorScheme()->fontEdit()->text(), QStringLiteral("Sharper"));
+        QCOMPARE(form->sceneNodeLink()->text(), QStringLiteral("Journal Node"));
+
+        // A name of 127 bytes is kept whole, a longer one cut to 127 bytes
+        // ("é" counts two).
+        const struct {
+            QString name;
+            QByteArray stored;
+        } names[] = {
+            { QString(127, 'a'), QByteArray(127, 'a') },
+            { QString(200, 'b'), QByteArray(127, 'b') },
+            { QString(126, 'c') + QStringLiteral("é"), QByteArray(126, 'c') + "\xc3" },
+        };
+        for (const auto& row : names) {
+            form = openForm<QGUIDialogMod>(dlg);
+            form->nameEdit()->setText(row.name);
+            closeForms();
+            QCOMPARE(QByteArray(dlg->fName), row.stored);
+            QCOMPARE(dlg->fName[127], '\0');
+        }
+
+        form = openForm<QGUIDialogMod>(dlg);
+        form->modalBox()->setChecked(false);
+        form->tagIdEdit()->setText(QString());
+        form->versionEdit()->setText(QStringLiteral("-5"));
+        form->controlList()->delKey(0);
+        form->colorScheme()->boldBox()->setChecked(false);
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->sceneNodeLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!dlg->getSceneNode().exists());
+        QCOMPARE(form->sceneNodeLink()->text(), QStringLiteral("(None)"));
+        QCOMPARE(dlg->fControls.size(), size_t(8));
+        closeForms();
+        QVERIFY(!dlg->fModFlags.get(0));
+        QCOMPARE(dlg->fTagID, 0);
+        QCOMPARE(dlg->fVersion, -5);
+        QCOMPARE(dlg->fControls.size(), size_t(7));
+        QCOMPARE(dlg->fControls[0], key(165, "Page Corner"));
+        QCOMPARE(int(dlg->fColorScheme.fFontFlags), 0);
+    }
+
+    void popUpMenuItemsChangeAtOnceAndFlagsAtTheWriteBack()
+    {
+        ScriptedPrompts prompts;
+        auto* menu = pfGUIPopUpMenu::Convert(object(281, "Main Menu"));
+        auto* form = openForm<QGUIPopUpMenu>(menu);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(281));
+        QCOMPARE(form->dialogLink()->formType(), short(152));
+        QVERIFY(form->flagGroup()->flag(1)->isChecked());
+        QVERIFY(!form->flagGroup()->flag(2)->isChecked());
+        QVERIFY(form->flagGroup()->flag(4)->isChecked());
+        QCOMPARE(form->alignmentBox()->currentIndex(), 1);
+        QCOMPARE(form->marginEdit()->text(), QStringLiteral("6"));
+        QPopupMenuItemList* list = form->itemList();
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("Options…"));
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("Yes"));
+        QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("No"));
+
+        // With no current row "Remove Item" is off and "Edit Item..." opens
+        // nothing.
+        int dialogs = 0;
+        prompts.onDialog = [&](QDialog*) {
+            ++dialogs;
+            return int(QDialog::Rejected);
+        };
+        list->setCurrentItem(nullptr);
+        prompts.menuChoices.push_back(QStringLiteral("Edit Item..."));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(1, 1));
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(prompts.menus.back(),
+            (QStringList { "Add Item...", "Edit Item...", "Remove Item (off)" }));
+        QCOMPARE(dialogs, 0);
+
+        // Adding appends "(New Item)" at once; the dialog edits it live.
+        prompts.onDialog = [&](QDialog* dialog) {
+            auto* dlg = qobject_cast<QPopUpMenuItemDialog*>(dialog);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            dlg->procTypeBox()->setCurrentIndex(1);
+            dlg->commandEdit()->setText(QStringLiteral("Menu.Go"));
+            dlg->nameEdit()->setText(QStringLiteral("Go"));
+            dlg->offsetEdit()->setText(QStringLiteral("1.5"));
+            return int(QDialog::Rejected);
+        };
+        prompts.menuChoices.push_back(QStringLiteral("Add Item..."));
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(menu->getNumItems(), size_t(4));
+        QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("Go"));
+        const auto& added = menu->getItem(3);
+        QCOMPARE(QString::fromUtf8(added.fName.c_str()), QStringLiteral("Go"));
+        auto* proc = dynamic_cast<pfGUIConsoleCmdProc*>(added.fHandler);
+        QVERIFY(proc);
+        QCOMPARE(QString::fromUtf8(proc->getCommand().c_str()), QStringLiteral("Menu.Go"));
+        QCOMPARE(added.fYOffsetToNext, 1.5f);
+
+        // Editing: "(NULL)" removes the handler at once, a cancelled key
+        // picker clears the sub-menu.
+        QStringList seen;
+        prompts.onDialog = [&](QDialog* dialog) {
+            auto* dlg = qobject_cast<QPopUpMenuItemDialog*>(dialog);
+            if (!dlg)
+                return int(QDialog::Rejected);
+            seen << dlg->subMenuLink()->text() << (dlg->commandEdit()->isEnabled() ? "on" : "off");
+            // The nested key picker is rejected: no item dialog there.
+            emit dlg->subMenuLink()->activated();
+            seen << dlg->subMenuLink()->text();
+            return int(QDialog::Rejected);
+        };
+        emit list->itemActivated(list->topLevelItem(1), 0);
+        QCOMPARE(seen, (QStringList { "Options Menu", "off", "(Null)" }));
+        QVERIFY(!menu->getItem(1).fSubMenu.exists());
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("No"));
+        QCOMPARE(menu->getItem(1).fYOffsetToNext, 2.5f);
+        prompts.onDialog = [&](QDialog* dialog) {
+            auto* dlg = qobject_cast<QPopUpMenuItemDialog*>(dialog);
+            if (dlg) {
+                seen = QStringList { dlg->commandEdit()->text() };
+                dlg->procTypeBox()->setCurrentIndex(0);
+            }
+            return int(QDialog::Rejected);
+        };
+        emit list->itemActivated(list->topLevelItem(0), 0);
+        QCOMPARE(seen, QStringList { "App.Quit" });
+        QVERIFY(!menu->getItem(0).fHandler);
+
+        // Removing the current row removes the item at once.
+        list->setCurrentItem(list->topLevelItem(2));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Item"));
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(menu->getNumItems(), size_t(3));
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(QString::fromUtf8(menu->getItem(2).fName.c_str()), QStringLiteral("Go"));
+
+        form->flagGroup()->flag(2)->setChecked(true);
+        form->flagGroup()->flag(4)->setChecked(false);
+        form->alignmentBox()->setCurrentIndex(3);
+        form->marginEdit()->setText(QString());
+        menu->fModFlags.set(0, true);
+        closeForms();
+        QVERIFY(menu->fModFlags.get(0));
+        QVERIFY(menu->fModFlags.get(2));
+        QVERIFY(!menu->fModFlags.get(4));
+        QCOMPARE(menu->fAlignment, 3);
+        QCOMPARE(int(menu->fMargin), 0);
+        QCOMPARE(menu->getNumItems(), size_t(3));
     }
 };
 
