@@ -6,6 +6,7 @@
 
 #include "Debug/hsExceptions.h"
 #include "Objects/plRawKeyedObject.h"
+#include "ResManager/plFactory.h"
 #include "ResManager/plResManager.h"
 
 #include <cstdio>
@@ -38,7 +39,10 @@ int main(int argc, char** argv)
                 y = y * 1103515245u + 12345u;
                 b = uint8_t(y >> 24);
             }
-            auto* obj = new plRawKeyedObject(classes[i % 6]);
+            short cls = classes[i % 6];
+            if (plFactory::IsModelled(cls))
+                throw hsBadParamException(__FILE__, __LINE__, "A benchmark class is modelled now");
+            auto* obj = new plRawKeyedObject(cls);
             obj->setData(std::move(body));
             obj->init(plString::Format("Object %06lu needle-%08X", i, x));
             mgr.AddObject(page->getLocation(), obj);

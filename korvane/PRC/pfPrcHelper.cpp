@@ -3,6 +3,8 @@
 #include "Debug/hsExceptions.h"
 #include "Stream/hsStream.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -204,32 +206,44 @@ void pfPrcHelper::writeParam(const char* name, const char* value)
 
 void pfPrcHelper::writeParam(const char* name, int value)
 {
-    writeParam(name, plString::Format("%d", value));
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    writeParam(name, plString(text, size_t(result.ptr - text)));
 }
 
 void pfPrcHelper::writeParam(const char* name, unsigned int value)
 {
-    writeParam(name, plString::Format("%u", value));
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    writeParam(name, plString(text, size_t(result.ptr - text)));
 }
 
 void pfPrcHelper::writeParam(const char* name, long value)
 {
-    writeParam(name, plString::Format("%ld", value));
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    writeParam(name, plString(text, size_t(result.ptr - text)));
 }
 
 void pfPrcHelper::writeParam(const char* name, unsigned long value)
 {
-    writeParam(name, plString::Format("%lu", value));
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    writeParam(name, plString(text, size_t(result.ptr - text)));
 }
 
 void pfPrcHelper::writeParam(const char* name, long long value)
 {
-    writeParam(name, plString::Format("%lld", value));
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    writeParam(name, plString(text, size_t(result.ptr - text)));
 }
 
 void pfPrcHelper::writeParam(const char* name, unsigned long long value)
 {
-    writeParam(name, plString::Format("%llu", value));
+    char text[24];
+    auto result = std::to_chars(text, text + sizeof(text), value);
+    writeParam(name, plString(text, size_t(result.ptr - text)));
 }
 
 void pfPrcHelper::writeParam(const char* name, float value)
@@ -298,27 +312,45 @@ void pfPrcHelper::writeText(const plString& text)
 
 void pfPrcHelper::writeHexStream(size_t size, const uint8_t* data)
 {
-    static const char digits[] = "0123456789ABCDEF";
+    // Two digits per byte from one table; the whole text is sized once.
+    static const struct HexTable {
+        char pairs[512];
+        HexTable()
+        {
+            const char* digits = "0123456789ABCDEF";
+            for (int i = 0; i < 256; ++i) {
+                pairs[2 * i] = digits[i >> 4];
+                pairs[2 * i + 1] = digits[i & 0xF];
+            }
+        }
+    } table;
     if (fInStartTag)
         endTag();
-    size_t lineIndent = fOpenTags.size() * 4;
-    for (size_t offset = 0; offset < size; offset += 32) {
-        size_t n = size - offset < 32 ? size - offset : 32;
+    const size_t lineIndent = fOpenTags.size() * 4;
+    const size_t kLine = 32;
+    size_t offset = 0;
+    while (offset < size) {
+        // A block of lines at a time keeps the buffer near its flush size.
+        size_t lines = (size - offset + kLine - 1) / kLine;
+        if (lines > 2048)
+            lines = 2048;
+        size_t bytes = std::min(size - offset, lines * kLine);
         size_t at = fBuffer.size();
-        fBuffer.resize(at + lineIndent + n * 2 + 1);
+        fBuffer.resize(at + lines * (lineIndent + 1) + bytes * 2);
         char* out = &fBuffer[at];
-        memset(out, ' ', lineIndent);
-        out += lineIndent;
-        for (size_t i = 0; i < n; ++i) {
-            uint8_t b = data[offset + i];
-            *out++ = digits[b >> 4];
-            *out++ = digits[b & 0xF];
+        for (size_t line = 0; line < lines; ++line) {
+            size_t n = std::min(kLine, size - offset);
+            memset(out, ' ', lineIndent);
+            out += lineIndent;
+            for (size_t i = 0; i < n; ++i) {
+                memcpy(out, table.pairs + 2 * data[offset + i], 2);
+                out += 2;
+            }
+            *out++ = '\n';
+            offset += n;
         }
-        *out = '\n';
-        if (fBuffer.size() >= kFlushSize)
-            put("", 0);
+        put("", 0);
     }
-    put("", 0);
 }
 
 void pfPrcHelper::writeComment(const plString& text)
