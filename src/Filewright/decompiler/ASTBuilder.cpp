@@ -2518,7 +2518,10 @@ void Machine::handleForIter(int index)
 {
     NodeRef iterable = pop();
     BlockRef top = m_curBlock;
-    if (top->blockType != ASTBlock::BLK_WHILE) {
+    // Only the header that SETUP_LOOP opened turns into a for loop.
+    bool header = top->blockType == ASTBlock::BLK_WHILE && top->empty()
+        && (top->initState() == 3 || at(index).opcode == FOR_LOOP);
+    if (!header) {
         // A list comprehension (its loop has no SETUP_LOOP).
         auto list = m_stack.peek().cast<ASTList>();
         if (list && list->items.empty() && at(index).opcode == FOR_ITER) {
@@ -2536,7 +2539,7 @@ void Machine::handleForIter(int index)
     bool comprehension = true;
     int end = top->endOffset;
     int loopEnd = top->loopEnd;
-    if (top->blockType == ASTBlock::BLK_WHILE) {
+    if (header) {
         removeBlock();
         comprehension = false;
     }
