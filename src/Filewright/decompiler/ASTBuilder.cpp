@@ -1824,6 +1824,28 @@ void Machine::earlyClose()
     if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF) || m_history.empty()
         || at(m_index).opcode != RETURN_VALUE)
         return;
+    // if a: (if b: return x): the compiler drops the inner if's jump after
+    // the return but keeps the outer one's, which comes right after it.
+    int next = opcodeAt(m_index + 1);
+    if ((next == JUMP_FORWARD || next == JUMP_ABSOLUTE)
+        && m_curBlock->endOffset == at(m_index + 1).next && m_blocks.size() >= 2) {
+        const BlockRef& parent = m_blocks[m_blocks.size() - 2];
+        bool parentOwns
+            = (parent->blockType == ASTBlock::BLK_IF || parent->blockType == ASTBlock::BLK_ELIF)
+            && parent->endOffset == m_curBlock->endOffset;
+        auto cond = m_curBlock.cast<ASTCondBlock>();
+        auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
+        if (!parentOwns && both && both->kind == ASTNode::NODE_BINARY
+            && both->op == ASTBinary::BIN_LOG_AND && !cond->negated) {
+            PycHandle<ASTCondBlock> inner(
+                new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
+            inner->statements = cond->statements;
+            inner->setInitState(cond->initState());
+            cond->statements = { inner };
+            cond->condition = both->left;
+            return;
+        }
+    }
     // if a: return x / else: ... : the compiler drops the jump after the
     // return, and the else part runs up to the dead code that follows the
     // statement (a jump nothing reaches, or the "return None" at the end).
