@@ -5,7 +5,9 @@
 #include "Objects/Animation/plAnimStage.h"
 #include "Objects/Animation/plAnimTimeConvert.h"
 #include "Objects/Audio/plAudible.h"
+#include "Objects/Audio/plSound.h"
 #include "Objects/Audio/plSoundBuffer.h"
+#include "Objects/Audio/plWin32Sound.h"
 #include "Objects/Audio/plWinAudible.h"
 #include "Objects/GUI/pfGUIControlMod.h"
 #include "Objects/GUI/pfGUIPopUpMenu.h"
@@ -43,7 +45,9 @@
 #include "QShadowMaster.h"
 #include "QSpawnModifier.h"
 #include "QSoundBuffer.h"
+#include "QWin32Sound.h"
 #include "QWinAudible.h"
+#include "QWinSound.h"
 #include "QLayer.h"
 #include "QMaterial.h"
 #include "QPrcEditor.h"
@@ -165,6 +169,17 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case 83:
         if (plWinAudible::Convert(obj, false))
             return new QWinAudible(obj, parent);
+        break;
+    case plSound::kClassIndex:
+        if (plSound::Convert(obj, false))
+            return new QWinSound(obj, parent);
+        break;
+    case 73:
+    case 132:
+    case 141:
+    case 150:
+        if (plWin32Sound::Convert(obj, false))
+            return new QWin32Sound(obj, parent);
         break;
     case plSoundBuffer::kClassIndex:
         if (plSoundBuffer::Convert(obj, false))

@@ -63,7 +63,8 @@ private slots:
             { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },
             // Audible and sound-buffer forms.
             { 18, "QAudible" }, { 19, "QAudible" }, { 20, "QWinAudible" }, { 83, "QWinAudible" },
-            { 41, "QSoundBuffer" },
+            { 41, "QSoundBuffer" }, { 72, "QWinSound" }, { 73, "QWin32Sound" },
+            { 132, "QWin32Sound" }, { 141, "QWin32Sound" }, { 150, "QWin32Sound" },
             // Modifier and detector forms.
             { 290, "QImageLibMod" }, { 168, "QMsgForwarder" }, { 203, "QInterfaceInfoModifier" },
             { 211, "QShadowMaster" }, { 213, "QShadowMaster" }, { 214, "QShadowMaster" },

@@ -1,5 +1,6 @@
 #include "ClassNames.h"
 #include "Objects/Audio/plSoundBuffer.h"
+#include "Objects/Audio/plWin32Sound.h"
 #include "Objects/Audio/plWinAudible.h"
 #include "Objects/Modifier/plImageLibMod.h"
 #include "Objects/Modifier/plMultistageBehMod.h"
@@ -15,6 +16,7 @@
 #include "QCollisionDetector.h"
 #include "QCreatableLink.h"
 #include "QDetectorModifier.h"
+#include "QEaxSourceSettings.h"
 #include "QFindKeyDialog.h"
 #include "QFlagGroup.h"
 #include "QFloatEdit.h"
@@ -33,7 +35,9 @@
 #include "QSoundBuffer.h"
 #include "QSpawnModifier.h"
 #include "QSynchedObject.h"
+#include "QWin32Sound.h"
 #include "QWinAudible.h"
+#include "QWinSound.h"
 #include "ResManager/plPageInfo.h"
 #include "SampleAge.h"
 
@@ -150,7 +154,12 @@ private slots:
             for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type)) {
                 fWindow->openObjectForm(k->getObj());
                 ++opened;
-                // The detector properties of every detector too.
+                // The common properties of every sound, the detector
+                // properties of every detector too.
+                if (plSound::Convert(k->getObj(), false) && type != 72) {
+                    fWindow->openObjectForm(k->getObj(), 72);
+                    ++opened;
+                }
                 if (plDetectorModifier::Convert(k->getObj(), false)) {
                     fWindow->openObjectForm(k->getObj(), 36);
                     ++opened;
@@ -651,6 +660,112 @@ private slots:
         QCOMPARE(dlg.boolBox()->currentText(), QStringLiteral("false"));
         dlg.boolBox()->setCurrentIndex(1);
         QVERIFY(dlg.parameter().fBoolValue);
+    }
+    void soundFormsShowAndWriteTheSound()
+    {
+        ScriptedPrompts prompts;
+        auto* waves = plWin32Sound::Convert(object(132, "Waves"));
+        const uint32_t props = waves->fProperties;
+        waves->fProperties |= 0x1000;
+        auto* win32 = openForm<QWin32Sound>(waves);
+        QVERIFY(win32);
+        QCOMPARE(win32->formType(), short(132));
+        QCOMPARE(win32->channelBox()->currentText(), QStringLiteral("Right"));
+        QCOMPARE(win32->soundLink()->text(), QStringLiteral("Sound Properties"));
+        QTest::mouseClick(win32->soundLink()->linkLabel(), Qt::LeftButton);
+        auto* form = qobject_cast<QWinSound*>(fWindow->forms().back());
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(72));
+        QCOMPARE(form->object(), static_cast<plCreatable*>(waves));
+        QCOMPARE(form->typeBox()->currentText(), QStringLiteral("Ambience"));
+        QCOMPARE(form->timeEdit()->text(), QStringLiteral("1.5"));
+        QCOMPARE(form->maxFalloffEdit()->text(), QStringLiteral("120"));
+        QCOMPARE(form->priorityEdit()->text(), QStringLiteral("3"));
+        QCOMPARE(form->subtitleEdit()->text(), QStringLiteral("Beach.Subtitles.Waves"));
+        QVERIFY(form->propertyGroup()->flag(0)->isChecked());
+        QVERIFY(form->propertyGroup()->flag(2)->isChecked());
+        QVERIFY(!form->propertyGroup()->flag(1)->isChecked());
+        QCOMPARE(form->fadeIn().type->currentText(), QStringLiteral("Logarithmic"));
+        QVERIFY(form->fadeOut().stopWhenDone->isChecked());
+        QCOMPARE(form->fadeOut().length->text(), QStringLiteral("3.5"));
+        QCOMPARE(form->dataBufferLink()->text(), QStringLiteral("Surf.ogg"));
+        QCOMPARE(form->softOcclusionLink()->text(), QStringLiteral("(Null)"));
+        QVERIFY(!form->softOcclusionLink()->linkLabel()->isEnabled());
+
+        // Key links act at once.
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->dataBufferLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!waves->getDataBuffer().exists());
+        QCOMPARE(form->dataBufferLink()->text(), QStringLiteral("(Null)"));
+        QString presetType;
+        prompts.onDialog = [&](QDialog* dialog) {
+            presetType = qobject_cast<QFindKeyDialog*>(dialog)->typeBox()->currentText();
+            return choose(41, QStringLiteral("M\u00f6we.wav"))(dialog);
+        };
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->dataBufferLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(presetType, classDisplayName(41));
+        QCOMPARE(waves->getDataBuffer(), key(41, "M\xC3\xB6we.wav"));
+        QCOMPARE(form->dataBufferLink()->text(), QStringLiteral("M\u00f6we.wav"));
+
+        form->propertyGroup()->flag(8)->setChecked(true);
+        form->fadeIn().stopWhenDone->setChecked(true);
+        form->fadeOut().type->setCurrentIndex(2);
+        form->outerConeEdit()->setText(QStringLiteral("180"));
+        form->playingBox()->setChecked(true);
+        win32->channelBox()->setCurrentIndex(0);
+        closeForms();
+        QCOMPARE(waves->fProperties, props | plSound::kPropIncidental);
+        QVERIFY(waves->fFadeInParams.fStopWhenDone);
+        QCOMPARE(waves->fFadeOutParams.fType, uint8_t(plFadeParams::kExponential));
+        QCOMPARE(waves->fOuterCone, 180);
+        QVERIFY(waves->fPlaying);
+        QCOMPARE(waves->fChannel, uint8_t(plWin32Sound::kLeftChannel));
+        QCOMPARE(waves->fPriority, uint8_t(3));
+    }
+
+    void eaxWindowsWriteBackWhenTheyClose()
+    {
+        ScriptedPrompts prompts;
+        auto* waves = plSound::Convert(object(132, "Waves"));
+        auto* form = openForm<QWinSound>(waves, 72);
+        QVERIFY(form);
+        auto eaxWindows = [] {
+            QList<QEaxSourceSettings*> result;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* eax = qobject_cast<QEaxSourceSettings*>(w))
+                    if (eax->isVisible())
+                        result << eax;
+            return result;
+        };
+        QTest::mouseClick(form->eaxLink(), Qt::LeftButton);
+        QTest::mouseClick(form->eaxLink(), Qt::LeftButton);
+        QCOMPARE(eaxWindows().size(), 2);
+        QEaxSourceSettings* eax = eaxWindows().first();
+        QCOMPARE(eax->windowTitle(), QStringLiteral("EAX Settings: Waves"));
+        QVERIFY(eax->enabledBox()->isChecked());
+        QCOMPARE(eax->roomEdit()->text(), QStringLiteral("-1000"));
+        QCOMPARE(eax->softStartOcclusionEdit()->text(), QStringLiteral("-500"));
+        QCOMPARE(eax->softEndDirectRatioEdit()->text(), QStringLiteral("0.5"));
+        QVERIFY(eax->roomAutoBox()->isEnabled());
+        eax->enabledBox()->setChecked(false);
+        QVERIFY(!eax->roomAutoBox()->isEnabled());
+        QVERIFY(!eax->softStartsGroup()->isEnabled());
+        eax->dopplerEdit()->setText(QStringLiteral("2.25"));
+
+        // Closing the sound form leaves the window open; it writes on close.
+        closeForms();
+        QCOMPARE(waves->fEAXSettings.fDopplerFactor, 0.0f);
+        eax->close();
+        QCOMPARE(waves->fEAXSettings.fDopplerFactor, 2.25f);
+        QVERIFY(!waves->fEAXSettings.fEnabled);
+        QCOMPARE(waves->fEAXSettings.fRoom, int16_t(-1000));
+
+        // A window whose sound went away with its page writes nothing.
+        QEaxSourceSettings* other = eaxWindows().first();
+        fWindow->resManager()->UnloadPage(fPage->getLocation());
+        other->close();
+        QVERIFY(eaxWindows().isEmpty());
     }
 };
 
