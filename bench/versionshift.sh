@@ -14,7 +14,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$here/build}
+build=$(cd "${1:-$here/build}" && pwd)
 versionshift=$build/bin/Versionshift
 generator=$build/bin/make-bench-page
 objects=${OBJECTS:-200000}
