@@ -46,6 +46,18 @@ QString NodewrightPrompts::askGameFolder(QWidget* parent, const QString& start)
         parent, QObject::tr("Select Game Folder"), start, QFileDialog::ShowDirsOnly);
 }
 
+QString NodewrightPrompts::askSaveFileName(
+    QWidget* parent, const QString& caption, const QString& path, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, caption, path, filter);
+}
+
+QString NodewrightPrompts::askOpenFileName(
+    QWidget* parent, const QString& caption, const QString& start, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, caption, start, filter);
+}
+
 void NodewrightPrompts::showMenu(QMenu* menu, const QPoint& globalPos)
 {
     menu->exec(globalPos);

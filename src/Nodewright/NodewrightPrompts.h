@@ -26,6 +26,14 @@ public:
         QWidget* parent, const QString& title, const QString& label, uint32_t& id);
     /// Asks for a game folder, starting at `start`; empty when cancelled.
     virtual QString askGameFolder(QWidget* parent, const QString& start);
+    /// Asks for a file to write (a save dialog starting at `path`); empty
+    /// when cancelled.
+    virtual QString askSaveFileName(
+        QWidget* parent, const QString& caption, const QString& path, const QString& filter);
+    /// Asks for an existing file to read (an open dialog starting at
+    /// `start`); empty when cancelled.
+    virtual QString askOpenFileName(
+        QWidget* parent, const QString& caption, const QString& start, const QString& filter);
     /// Shows a context menu at a global position and returns when it closes.
     virtual void showMenu(QMenu* menu, const QPoint& globalPos);
 

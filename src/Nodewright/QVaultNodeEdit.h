@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+class QGridLayout;
+class QLineEdit;
 class plResManager;
 class plSDLMgr;
 
@@ -43,6 +45,20 @@ protected:
     /// Fills the widgets from `fNode`; leaves them as they are when the node
     /// is not of the editor's type.
     virtual void IShowNode() = 0;
+
+    /// The grid every typed editor lays its rows out in (margins and
+    /// spacings 8).
+    QGridLayout* makeEditorGrid();
+    /// A line edit for a server GUID: sixteen hexadecimal digits, starting
+    /// as the zero GUID.
+    QLineEdit* makeGuidEdit();
+    /// The GUID text in the form Korvane prints it; `previous` when the text
+    /// is not a GUID.
+    static plString canonicalGuid(const QString& text, const plString& previous);
+    /// A blob's bytes as UTF-8 text.
+    static QString blobText(const plVaultBlob& blob);
+    /// The text's UTF-8 bytes as a blob, no terminator.
+    static plVaultBlob textBlob(const QString& text);
 
     plVaultNode fNode;
 };

@@ -2,6 +2,7 @@
 #include "NodewrightTestSupport.h"
 #include "QGameServerState.h"
 #include "QSDLEditor.h"
+#include "QVaultFolderNode.h"
 #include "QVaultNode.h"
 #include "QVaultSDLNode.h"
 #include "SampleGame.h"
@@ -332,8 +333,9 @@ private slots:
         RecordingPrompts prompts;
         auto window = loadedWindow();
         select(*window, S::kChronicle);
+        QCOMPARE(window->tabs()->count(), 2);
+        window->tabs()->setCurrentIndex(1);
         QVERIFY(!window->nodeEditor()->isHidden());
-        QCOMPARE(window->tabs()->count(), 1);
         QLineEdit* name = string64Edit(window->nodeEditor(), 0);
         QCOMPARE(name->text(), QString("Visits"));
         name->setText("Visits Today");
@@ -476,10 +478,11 @@ private slots:
         const plVaultNode journey = playerStore->getNode(S::kJourney);
 
         // In front: the SDL editor of one vault; then a node of another vault
-        // without a typed editor; then a node of the first vault.
+        // with another typed editor; then a node of the first vault.
         select(*window, S::kAllTypesSDL);
         select(*window, S::kJourney);
-        QCOMPARE(window->tabs()->count(), 1);
+        QCOMPARE(window->tabs()->count(), 2);
+        QCOMPARE(window->tabs()->tabText(0), QString("Chronicle"));
         select(*window, S::kChronicle);
         select(*window, S::kHoodSDL);
         window->tabs()->setCurrentIndex(1);
@@ -519,11 +522,14 @@ private slots:
         window->tabs()->setCurrentIndex(1);
         QComboBox* type = typeCombo(window->nodeEditor());
         type->setCurrentIndex(7); // Folder
-        QVERIFY(!window->typedEditor());
-        QCOMPARE(window->tabs()->count(), 1);
+        QVERIFY(qobject_cast<QVaultFolderNode*>(window->typedEditor()));
+        QCOMPARE(window->tabs()->tabText(0), QString("Folder"));
         QCOMPARE(rootVault(*window)->store->getNode(S::kHoodSDL).getNodeType(), 22u);
         // Its Int32_1 of 17 now reads as a folder type.
         QCOMPARE(itemOfNode(window->tree(), S::kHoodSDL)->text(0), QString("Global SDL"));
+        type->setCurrentIndex(9); // System: no typed editor
+        QVERIFY(!window->typedEditor());
+        QCOMPARE(window->tabs()->count(), 1);
         type->setCurrentIndex(12); // SDL
         QVERIFY(qobject_cast<QVaultSDLNode*>(window->typedEditor()));
         QCOMPARE(window->tabs()->count(), 2);
@@ -543,7 +549,7 @@ private slots:
         QVERIFY(!editor.isNull());
         QTRY_COMPARE(window->tree()->currentItem()->text(0), QString("Lonely"));
         QTRY_VERIFY(editor.isNull());
-        QVERIFY(!window->typedEditor());
+        QVERIFY(window->typedEditor() != editor.data());
     }
 
     void rebuildingTheTreeStoresTheEditorAndFindsTheSelectionAgain()
@@ -552,6 +558,7 @@ private slots:
         auto window = loadedWindow();
         // Edit the welcome note under loop A, then rebuild loop A's children.
         select(*window, S::kWelcome, 1);
+        window->tabs()->setCurrentIndex(1); // Node Properties, kept in front
         QTreeWidgetItem* old = window->tree()->currentItem();
         string64Edit(window->nodeEditor(), 0)->setText("Greetings");
         prompts.nodeIds = { S::kLonely };

@@ -38,6 +38,18 @@ public:
         return true;
     }
     QString askGameFolder(QWidget*, const QString&) override { return gameFolder; }
+    QString askSaveFileName(
+        QWidget*, const QString& caption, const QString& path, const QString& filter) override
+    {
+        fileDialogs.append(caption + "|" + path + "|" + filter);
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
+    QString askOpenFileName(
+        QWidget*, const QString& caption, const QString& start, const QString& filter) override
+    {
+        fileDialogs.append(caption + "|" + start + "|" + filter);
+        return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
+    }
     void showMenu(QMenu* menu, const QPoint&) override
     {
         if (onMenu)
@@ -49,6 +61,10 @@ public:
     QStringList asked;
     QList<uint32_t> nodeIds;
     QString gameFolder;
+    /// File dialogs asked ("caption|start|filter") and the files chosen in
+    /// them, in order (none left: cancelled).
+    QStringList fileDialogs;
+    QStringList fileNames;
     std::function<void(QMenu*)> onMenu;
 };
 

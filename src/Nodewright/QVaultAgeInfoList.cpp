@@ -1,0 +1,6 @@
+#include "QVaultAgeInfoList.h"
+
+QString QVaultAgeInfoList::editorTitle() const
+{
+    return tr("Age Info List");
+}

@@ -1,0 +1,6 @@
+#include "QVaultPlayerInfoList.h"
+
+QString QVaultPlayerInfoList::editorTitle() const
+{
+    return tr("Player Info List");
+}
