@@ -2,7 +2,9 @@
 #include "NodewrightTestSupport.h"
 #include "QGameServerState.h"
 #include "QSDLEditor.h"
+#include "QVaultAgeInfoNode.h"
 #include "QVaultFolderNode.h"
+#include "QVaultImageNode.h"
 #include "QVaultNode.h"
 #include "QVaultSDLNode.h"
 #include "SampleGame.h"
@@ -17,9 +19,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -575,6 +580,46 @@ private slots:
         QCOMPARE(string64Edit(window->nodeEditor(), 0)->text(), QString("Greetings again"));
         QCOMPARE(
             itemsOfNode(window->tree(), S::kWelcome).at(0)->text(0), QString("Greetings again"));
+    }
+
+    void theAgeCzarLinkSubscribesToTheCzarsNode()
+    {
+        RecordingPrompts prompts;
+        auto window = loadedWindow();
+        select(*window, S::kHoodInfo);
+        auto* info = qobject_cast<QVaultAgeInfoNode*>(window->typedEditor());
+        QVERIFY(info);
+        QCOMPARE(window->tabs()->tabText(0), QString("Age Info"));
+        info->czarIdEdit()->setValue(12345);
+        info->subscribeAgeCzar();
+        QTRY_COMPARE(
+            prompts.criticals, QStringList { "Error|Node 12345 does not exist in Vault Root" });
+        // The editor stays, and its edit is stored with the node.
+        QCOMPARE(window->typedEditor(), info);
+        select(*window, S::kAdmin);
+        QCOMPARE(rootVault(*window)->store->getNode(S::kHoodInfo).getUInt32_2(), 12345u);
+    }
+
+    void anImportedPictureReachesTheNodeAtOnce()
+    {
+        RecordingPrompts prompts;
+        auto window = loadedWindow();
+        const QString picture = fGame + "/picture.jpg";
+        {
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray(1000, 'p'));
+        }
+        select(*window, S::kImage);
+        auto* image = qobject_cast<QVaultImageNode*>(window->typedEditor());
+        QVERIFY(image);
+        prompts.fileNames = QStringList { picture };
+        image->importButton()->click();
+        window->tabs()->setCurrentIndex(1);
+        QCOMPARE(window->nodeEditor()->findChild<QLabel*>("blob1")->text(), QString("1004 bytes"));
+        select(*window, S::kAdmin);
+        QCOMPARE(rootVault(*window)->store->getNode(S::kImage).getBlob_1().getSize(), size_t(1004));
+        QVERIFY(prompts.criticals.isEmpty());
     }
 
     void sdlNodesWithoutDescriptorsOrReadableDataReportIt()
