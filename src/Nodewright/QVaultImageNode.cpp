@@ -19,6 +19,8 @@
 #include <QSaveFile>
 #include <QSpacerItem>
 
+#include <limits>
+
 namespace {
 QString pictureFolder;
 
@@ -32,7 +34,8 @@ const qint64 kMaxImportSize = qint64(64) * 1024 * 1024;
 // The picture file's bytes: everything after the blob's length field.
 QByteArray pictureBytes(const plVaultBlob& blob)
 {
-    if (blob.getSize() <= 4)
+    // A QByteArray holds at most 2^31 - 1 bytes.
+    if (blob.getSize() <= 4 || blob.getSize() - 4 > size_t(std::numeric_limits<int>::max()))
         return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(blob.getData()) + 4, int(blob.getSize() - 4));
 }
