@@ -9,6 +9,14 @@
 #include "Objects/Audio/plSoundBuffer.h"
 #include "Objects/Audio/plWin32Sound.h"
 #include "Objects/Audio/plWinAudible.h"
+#include "Objects/GUI/pfGUIButtonMod.h"
+#include "Objects/GUI/pfGUIMenuItem.h"
+#include "Objects/GUI/pfGUICheckBoxCtrl.h"
+#include "Objects/GUI/pfGUIClickMapCtrl.h"
+#include "Objects/GUI/pfGUIDraggableMod.h"
+#include "Objects/GUI/pfGUIKnobCtrl.h"
+#include "Objects/GUI/pfGUIProgressCtrl.h"
+#include "Objects/GUI/pfGUIUpDownPairMod.h"
 #include "Objects/GUI/pfGUIControlMod.h"
 #include "Objects/GUI/pfGUIPopUpMenu.h"
 #include "Objects/Modifier/plCollisionDetector.h"
@@ -31,6 +39,14 @@
 #include "QAnimStage.h"
 #include "QAnimTimeConvert.h"
 #include "QAudible.h"
+#include "QGUIButtonMod.h"
+#include "QGUIMenuItem.h"
+#include "QGUICheckBoxCtrl.h"
+#include "QGUIClickMapCtrl.h"
+#include "QGUIDraggableMod.h"
+#include "QGUIKnobCtrl.h"
+#include "QGUIProgressCtrl.h"
+#include "QGUIUpDownPairMod.h"
 #include "QGUIControlMod.h"
 #include "QGUIDialogMod.h"
 #include "QGUIPopUpMenu.h"
@@ -195,6 +211,38 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case pfGUIDialogMod::kClassIndex:
         if (pfGUIDialogMod::Convert(obj, false))
             return new QGUIDialogMod(obj, parent);
+        break;
+    case pfGUIButtonMod::kClassIndex:
+        if (pfGUIButtonMod::Convert(obj, false))
+            return new QGUIButtonMod(obj, parent);
+        break;
+    case pfGUIMenuItem::kClassIndex:
+        if (pfGUIMenuItem::Convert(obj, false))
+            return new QGUIMenuItem(obj, parent);
+        break;
+    case pfGUICheckBoxCtrl::kClassIndex:
+        if (pfGUICheckBoxCtrl::Convert(obj, false))
+            return new QGUICheckBoxCtrl(obj, parent);
+        break;
+    case pfGUIClickMapCtrl::kClassIndex:
+        if (pfGUIClickMapCtrl::Convert(obj, false))
+            return new QGUIClickMapCtrl(obj, parent);
+        break;
+    case pfGUIDraggableMod::kClassIndex:
+        if (pfGUIDraggableMod::Convert(obj, false))
+            return new QGUIDraggableMod(obj, parent);
+        break;
+    case pfGUIKnobCtrl::kClassIndex:
+        if (pfGUIKnobCtrl::Convert(obj, false))
+            return new QGUIKnobCtrl(obj, parent);
+        break;
+    case pfGUIProgressCtrl::kClassIndex:
+        if (pfGUIProgressCtrl::Convert(obj, false))
+            return new QGUIProgressCtrl(obj, parent);
+        break;
+    case pfGUIUpDownPairMod::kClassIndex:
+        if (pfGUIUpDownPairMod::Convert(obj, false))
+            return new QGUIUpDownPairMod(obj, parent);
         break;
     case pfGUIPopUpMenu::kClassIndex:
         if (pfGUIPopUpMenu::Convert(obj, false))

@@ -70,11 +70,13 @@ private slots:
             { 211, "QShadowMaster" }, { 213, "QShadowMaster" }, { 214, "QShadowMaster" },
             { 119, "QOneShotMod" }, { 61, "QSpawnModifier" }, { 44, "QCollisionDetector" },
             { 243, "QCollisionDetector" }, { 252, "QCollisionDetector" },
-            { 36, "QDetectorModifier" }, { 43, "QDetectorModifier" },
-            { 162, "QPythonFileMod" },
+            { 36, "QDetectorModifier" }, { 43, "QDetectorModifier" }, { 162, "QPythonFileMod" },
             // GUI control forms.
             { 163, "QGUIControlMod" }, { 172, "QGUIControlMod" }, { 185, "QGUIControlMod" },
-            { 152, "QGUIDialogMod" }, { 281, "QGUIPopUpMenu" } };
+            { 152, "QGUIDialogMod" }, { 281, "QGUIPopUpMenu" }, { 161, "QGUIButtonMod" },
+            { 282, "QGUIMenuItem" }, { 186, "QGUICheckBoxCtrl" }, { 98, "QGUIClickMapCtrl" },
+            { 165, "QGUIDraggableMod" }, { 177, "QGUIKnobCtrl" }, { 268, "QGUIProgressCtrl" },
+            { 175, "QGUIUpDownPairMod" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))

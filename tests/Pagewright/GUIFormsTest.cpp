@@ -3,7 +3,11 @@
 #include "Objects/GUI/pfGUICheckBoxCtrl.h"
 #include "Objects/GUI/pfGUIConsoleCmdProc.h"
 #include "Objects/GUI/pfGUIControlMod.h"
+#include "Objects/GUI/pfGUIKnobCtrl.h"
+#include "Objects/GUI/pfGUIMenuItem.h"
 #include "Objects/GUI/pfGUIPopUpMenu.h"
+#include "Objects/GUI/pfGUIProgressCtrl.h"
+#include "Objects/GUI/pfGUIUpDownPairMod.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QColorEdit.h"
@@ -11,10 +15,18 @@
 #include "QFindKeyDialog.h"
 #include "QFlagGroup.h"
 #include "QFloatEdit.h"
+#include "QGUIButtonMod.h"
+#include "QGUICheckBoxCtrl.h"
+#include "QGUIClickMapCtrl.h"
 #include "QGUIColorScheme.h"
 #include "QGUIControlMod.h"
 #include "QGUIDialogMod.h"
+#include "QGUIDraggableMod.h"
+#include "QGUIKnobCtrl.h"
+#include "QGUIMenuItem.h"
 #include "QGUIPopUpMenu.h"
+#include "QGUIProgressCtrl.h"
+#include "QGUIUpDownPairMod.h"
 #include "QIntEdit.h"
 #include "QIntListWidget.h"
 #include "QKeyList.h"
@@ -439,6 +451,185 @@ private slots:
         QCOMPARE(menu->fAlignment, 3);
         QCOMPARE(int(menu->fMargin), 0);
         QCOMPARE(menu->getNumItems(), size_t(3));
+    }
+    void knobFormWritesItsFlagsValuesAnimationAndPositions()
+    {
+        ScriptedPrompts prompts;
+        auto* knob = pfGUIKnobCtrl::Convert(object(177, "Volume Knob"));
+        auto* form = openForm<QGUIKnobCtrl>(knob);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(177));
+        QCOMPARE(form->baseLink()->text(), QStringLiteral("GUI Control Common Properties"));
+        QCOMPARE(form->baseLink()->formType(), short(163));
+        QCOMPARE(form->flagGroup()->title(), QStringLiteral("Flags"));
+        QVERIFY(form->flagGroup()->flag(36)->isChecked());
+        QVERIFY(!form->flagGroup()->flag(32)->isChecked());
+        QCOMPARE(form->flagGroup()->flag(35)->text(), QStringLiteral("Trigger Only on MouseUp"));
+        QCOMPARE(form->valueFields().min->text(), QStringLiteral("-10"));
+        QCOMPARE(form->valueFields().step->text(), QStringLiteral("0.5"));
+        QCOMPARE(form->animNameEdit()->text(), QStringLiteral("Turn"));
+        QCOMPARE(form->animationList()->keys().size(), 1);
+        QCOMPARE(form->endPos(2)->text(), QStringLiteral("5.5"));
+
+        form->flagGroup()->flag(32)->setChecked(true);
+        form->flagGroup()->flag(36)->setChecked(false);
+        knob->getFlags().set(0, true);
+        form->valueFields().max->setText(QStringLiteral("12.25"));
+        form->valueFields().step->setText(QString());
+        form->animNameEdit()->setText(QStringLiteral("Spin"));
+        form->animationList()->delKey(0);
+        form->startPos(0)->setText(QStringLiteral("-1.5"));
+        // Nothing reaches the knob before the form closes.
+        QCOMPARE(knob->fMax, 10.0f);
+        closeForms();
+        QVERIFY(knob->getFlags().get(32));
+        QVERIFY(!knob->getFlags().get(36));
+        QVERIFY(knob->getFlags().get(0));
+        QCOMPARE(knob->fMin, -10.0f);
+        QCOMPARE(knob->fMax, 12.25f);
+        QCOMPARE(knob->fStep, 0.0f);
+        QCOMPARE(QString::fromUtf8(knob->fAnimName.c_str()), QStringLiteral("Spin"));
+        QVERIFY(knob->fAnimationKeys.empty());
+        QVERIFY(knob->fAnimStartPos == hsVector3(-1.5f, 1.0f, 2.0f));
+        QVERIFY(knob->fAnimEndPos == hsVector3(3.0f, -4.0f, 5.5f));
+    }
+
+    void buttonFormWritesBothAnimationsNotifyTypeAndItsDraggable()
+    {
+        ScriptedPrompts prompts;
+        auto* button = pfGUIButtonMod::Convert(object(161, "Close Button"));
+        auto* form = openForm<QGUIButtonMod>(button);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(161));
+        QCOMPARE(form->animNameEdit()->text(), QStringLiteral("Press"));
+        QCOMPARE(form->mouseOverNameEdit()->text(), QStringLiteral("Glow"));
+        QCOMPARE(form->notifyTypeBox()->currentIndex(), 2);
+        QCOMPARE(form->draggableLink()->text(), QStringLiteral("Page Corner"));
+
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->draggableLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!button->getDraggable().exists());
+        QCOMPARE(form->draggableLink()->text(), QStringLiteral("(None)"));
+        prompts.onDialog = choose(165, QStringLiteral("Page Corner"));
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->draggableLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(button->getDraggable(), key(165, "Page Corner"));
+        QCOMPARE(form->draggableLink()->text(), QStringLiteral("Page Corner"));
+
+        form->animationList()->addKey(key(109, "Close Glow"));
+        form->mouseOverList()->delKey(0);
+        form->mouseOverNameEdit()->setText(QString());
+        form->notifyTypeBox()->setCurrentIndex(0);
+        closeForms();
+        QCOMPARE(button->fAnimationKeys.size(), size_t(2));
+        QCOMPARE(button->fAnimationKeys[1], key(109, "Close Glow"));
+        QVERIFY(button->fMouseOverKeys.empty());
+        QVERIFY(button->fMouseOverAnimName.empty());
+        QCOMPARE(button->fNotifyType, 0);
+
+        // A notify type outside the three shows no entry and is written as -1.
+        button->fNotifyType = 7;
+        form = openForm<QGUIButtonMod>(button);
+        QCOMPARE(form->notifyTypeBox()->currentIndex(), -1);
+        closeForms();
+        QCOMPARE(button->fNotifyType, -1);
+    }
+
+    /// The forms that edit only a few of a control's own flags write those
+    /// bits and nothing else.
+    void flagFormsWriteOnlyTheirOwnBits_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("baseType");
+        QTest::newRow("click map")
+            << 98 << "Map" << QStringList { "Report Dragging", "Report Hovering" } << 163;
+        QTest::newRow("draggable") << 165 << "Page Corner"
+                                   << QStringList { "Report Dragging", "Hide Cursor While Dragging",
+                                          "Always Snap Back to Start" }
+                                   << 163;
+        QTest::newRow("menu item")
+            << 282 << "Quit Item" << QStringList { "Draw SubMenu Arrow", "Report Hovering" } << 161;
+        QTest::newRow("progress") << 268 << "Loading Bar"
+                                  << QStringList { "Reverse Values", "Left-Right Orientation",
+                                         "Map to Screen Range", "Trigger Only on MouseUp",
+                                         "Map to Anim Range" }
+                                  << 163;
+    }
+    void flagFormsWriteOnlyTheirOwnBits()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        QFETCH(QStringList, labels);
+        QFETCH(int, baseType);
+        ScriptedPrompts prompts;
+        auto* ctrl = pfGUIControlMod::Convert(object(short(type), qPrintable(name)));
+        QVERIFY(ctrl);
+        QList<bool> before;
+        for (int n = 0; n < labels.size(); ++n)
+            before << ctrl->getFlags().get(size_t(32 + n));
+        fWindow->openObjectForm(ctrl);
+        QCreatable* form = fWindow->forms().back();
+        QCOMPARE(form->formType(), short(type));
+        auto* group = form->findChild<QFlagGroup*>();
+        QVERIFY(group);
+        auto* link = form->findChild<QCreatableLink*>();
+        QCOMPARE(link->formType(), short(baseType));
+        for (int n = 0; n < labels.size(); ++n) {
+            QCOMPARE(group->flag(32 + n)->text(), labels[n]);
+            QCOMPARE(group->flag(32 + n)->isChecked(), before[n]);
+            group->flag(32 + n)->setChecked(!before[n]);
+        }
+        QVERIFY(!group->flag(32 + int(labels.size())));
+        ctrl->getFlags().set(3, true);
+        ctrl->getFlags().set(size_t(32 + labels.size()), true);
+        closeForms();
+        for (int n = 0; n < labels.size(); ++n)
+            QCOMPARE(ctrl->getFlags().get(size_t(32 + n)), !before[n]);
+        QVERIFY(ctrl->getFlags().get(3));
+        QVERIFY(ctrl->getFlags().get(size_t(32 + labels.size())));
+    }
+
+    void checkBoxProgressAndUpDownFormsWriteTheirValues()
+    {
+        ScriptedPrompts prompts;
+        auto* check = pfGUICheckBoxCtrl::Convert(object(186, "Bookmark"));
+        auto* checkForm = openForm<QGUICheckBoxCtrl>(check);
+        QVERIFY(checkForm->checkedBox()->isChecked());
+        QCOMPARE(checkForm->animNameEdit()->text(), QStringLiteral("Flip"));
+        checkForm->checkedBox()->setChecked(false);
+        checkForm->animationList()->delKey(0);
+        closeForms();
+        QVERIFY(!check->fChecked);
+        QVERIFY(check->fAnimKeys.empty());
+
+        auto* progress = pfGUIProgressCtrl::Convert(object(268, "Loading Bar"));
+        auto* progressForm = openForm<QGUIProgressCtrl>(progress);
+        QCOMPARE(progressForm->valueFields().max->text(), QStringLiteral("100"));
+        progressForm->valueFields().min->setText(QStringLiteral("5"));
+        progressForm->animNameEdit()->setText(QStringLiteral("Drain"));
+        closeForms();
+        QCOMPARE(progress->fMin, 5.0f);
+        QCOMPARE(QString::fromUtf8(progress->fAnimName.c_str()), QStringLiteral("Drain"));
+        QCOMPARE(progress->fAnimKeys.size(), size_t(1));
+
+        auto* pair = pfGUIUpDownPairMod::Convert(object(175, "Page Scroller"));
+        auto* pairForm = openForm<QGUIUpDownPairMod>(pair);
+        QCOMPARE(pairForm->upLink()->text(), QStringLiteral("Scroll Up"));
+        QCOMPARE(pairForm->downLink()->text(), QStringLiteral("Scroll Down"));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(pairForm->upLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!pair->getUpControl().exists());
+        QCOMPARE(pairForm->upLink()->text(), QStringLiteral("(None)"));
+        prompts.onDialog = choose(161, QStringLiteral("Scroll Down"));
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(pairForm->upLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(pair->getUpControl(), key(161, "Scroll Down"));
+        pairForm->valueFields().step->setText(QStringLiteral("2"));
+        closeForms();
+        QCOMPARE(pair->fStep, 2.0f);
+        QCOMPARE(pair->getUpControl(), key(161, "Scroll Down"));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "Objects/GUI/pfGUICloseDlgProc.h"
 #include "Objects/GUI/pfGUIConsoleCmdProc.h"
 #include "Objects/GUI/pfGUIPythonScriptProc.h"
+#include "Objects/GUI/pfGUIValueCtrl.h"
 #include "QCreatable.h"
 #include "QCreatableLink.h"
 #include "QFlagGroup.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
+#include <QLabel>
 
 namespace {
 
@@ -56,6 +58,29 @@ QFloatEdit* GUIFormSupport::floatField(QWidget* parent, float value)
 float GUIFormSupport::floatValue(const QFloatEdit* field)
 {
     return float(field->value());
+}
+
+GUIFormSupport::ValueFields GUIFormSupport::valueFields(QWidget* parent, const pfGUIValueCtrl* ctrl)
+{
+    return { floatField(parent, ctrl->fMin), floatField(parent, ctrl->fMax),
+        floatField(parent, ctrl->fStep) };
+}
+
+void GUIFormSupport::addValueRows(QGridLayout* grid, int row, const ValueFields& fields)
+{
+    QWidget* parent = fields.min->parentWidget();
+    grid->addWidget(new QLabel(tr("Range:"), parent), row, 0);
+    grid->addWidget(fields.min, row, 1);
+    grid->addWidget(fields.max, row, 2);
+    grid->addWidget(new QLabel(tr("Step:"), parent), row + 1, 0);
+    grid->addWidget(fields.step, row + 1, 1);
+}
+
+void GUIFormSupport::commitValueFields(const ValueFields& fields, pfGUIValueCtrl* ctrl)
+{
+    ctrl->fMin = floatValue(fields.min);
+    ctrl->fMax = floatValue(fields.max);
+    ctrl->fStep = floatValue(fields.step);
 }
 
 QStringList GUIFormSupport::procTypeNames()

@@ -11,9 +11,11 @@ class QCreatable;
 class QCreatableLink;
 class QFlagGroup;
 class QFloatEdit;
+class QGridLayout;
 class QWidget;
 class hsBitVector;
 class pfGUICtrlProcWriteableObject;
+class pfGUIValueCtrl;
 
 /// The steps the GUI control forms share: the link to the common control
 /// form, the group of a control kind's own flags (from bit 32), the
@@ -39,6 +41,18 @@ public:
     static QFloatEdit* floatField(QWidget* parent, float value);
     /// The field's text as a 32-bit float (0 when it is not a number).
     static float floatValue(const QFloatEdit* field);
+
+    /// The minimum, maximum and step of a knob, progress bar or up/down
+    /// pair, edited alike by their three forms.
+    struct ValueFields {
+        QFloatEdit* min;
+        QFloatEdit* max;
+        QFloatEdit* step;
+    };
+    static ValueFields valueFields(QWidget* parent, const pfGUIValueCtrl* ctrl);
+    /// "Range:" (minimum, maximum) in `row` and "Step:" in the next row.
+    static void addValueRows(QGridLayout* grid, int row, const ValueFields& fields);
+    static void commitValueFields(const ValueFields& fields, pfGUIValueCtrl* ctrl);
 
     /// The proc type combo's items in type order ("(NULL)" untranslated).
     static QStringList procTypeNames();
