@@ -1,0 +1,338 @@
+// Meshout exports the drawable geometry of a resource page as a Wavefront
+// OBJ file and the page's materials as a Wavefront MTL file.
+//
+// Positions are scaled by 10 and turned from the engine's Z-up axes to
+// OBJ's Y-up ones: (x, y, z) is written as (x, z, -y). With no object names
+// every scene object is exported in world placement; named objects are
+// exported as stored in their spans.
+//
+// Each output is written to a temporary file beside it and renamed over it
+// only once complete, so a failed run never destroys an earlier export.
+
+#include "Debug/hsExceptions.h"
+#include "Debug/plDebug.h"
+#include "Math/hsMatrix44.h"
+#include "Objects/Geometry/plDrawableSpans.h"
+#include "Objects/Scene/plCoordinateInterface.h"
+#include "Objects/Scene/plDrawInterface.h"
+#include "Objects/Scene/plSceneObject.h"
+#include "Objects/Surface/hsGMaterial.h"
+#include "Objects/Surface/plLayerInterface.h"
+#include "ResManager/plPageInfo.h"
+#include "ResManager/plResManager.h"
+#include "Stream/hsFileStream.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <functional>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const short kMaterialClass = 7; // hsGMaterial
+const short kSceneObjectClass = 1; // plSceneObject
+
+void doHelp(const char* progName)
+{
+    printf("Usage: %s filename.prp [options] [objectname ...]\n\n", progName);
+    printf("Options:\n");
+    printf("    -o file  Write the output to `file`\n");
+    printf("    -m file  Write the material definition file to `file`\n");
+    printf("    --help   Display this message\n\n");
+    printf("If no object is specified, all objects in the file will be dumped.\n\n");
+}
+
+/// The input path up to the first '.' of its file name, then `ext`. Only
+/// the file name is cut, so folders with dots in their names (such as
+/// "../pages/") are kept.
+plString defaultOutputName(const plString& input, const char* ext)
+{
+    const std::string path = input.str();
+    const size_t slash = path.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const plString name = plString(path.substr(nameStart)).beforeFirst('.');
+    return plString(path.substr(0, nameStart)) + name + ext;
+}
+
+void logException(const std::exception& e)
+{
+    if (const hsException* he = dynamic_cast<const hsException*>(&e))
+        plDebug::Error("%s:%lu: %s", he->File(), he->Line(), he->what());
+    else
+        plDebug::Error("%s", e.what());
+}
+
+/// The bottom layer of a material: its first layer followed down through
+/// the underlays. Null when the material has no layers or the chain leads
+/// to something that is not a loaded layer (or back into itself).
+plLayerInterface* bottomLayer(plResManager& mgr, const hsGMaterial* mat)
+{
+    if (!mat || mat->fLayers.empty())
+        return nullptr;
+    plKey key = mat->fLayers[0];
+    std::set<const plKeyData*> seen;
+    for (;;) {
+        if (!key.isLoaded() || !seen.insert(key.operator->()).second)
+            return nullptr;
+        plLayerInterface* layer = plLayerInterface::Convert(mgr.getObject(key), false);
+        if (!layer)
+            return nullptr;
+        plKey under = layer->getUnderLay();
+        if (!under.exists())
+            return layer;
+        key = under;
+    }
+}
+
+void writeMaterial(plResManager& mgr, hsStream* S, hsGMaterial* mat)
+{
+    plLayerInterface* layer = bottomLayer(mgr, mat);
+    const plString& name = mat->getKey()->getName();
+    if (!layer) {
+        plDebug::Warning("Cannot get layer for %s", name.c_str());
+        return;
+    }
+    S->writeStr(plString::Format("\nnewmtl %s\n", name.c_str()));
+    if (layer->fShadeFlags & 0x200)
+        S->writeStr("Ka 1.0 1.0 1.0\n");
+    S->writeStr(plString::Format("Kd %f %f %f\n", double(layer->fRuntime.r),
+        double(layer->fRuntime.g), double(layer->fRuntime.b)));
+    if (layer->fShadeFlags & 0x80) {
+        S->writeStr(plString::Format("Ks %f %f %f\n", double(layer->fSpecular.r),
+            double(layer->fSpecular.g), double(layer->fSpecular.b)));
+        S->writeStr(plString::Format("Ns %f\n", double(layer->fSpecularPower)));
+    }
+    S->writeStr(plString::Format("d %f\n", double(layer->fOpacity)));
+}
+
+/// The running OBJ index bases (1-based): vertices (and normals) and
+/// texture coordinates.
+struct IndexBases {
+    unsigned vertex = 1;
+    unsigned texCoord = 1;
+};
+
+void writeSpan(plResManager& mgr, hsStream* S, const plDrawableSpans* spans, int spanIdx,
+    const hsMatrix44* objectToWorld, bool worldPlacement, IndexBases& bases)
+{
+    const plIcicle& span = spans->getSpan(spanIdx);
+    const std::vector<plGBufferVertex> verts = spans->getVerts(span);
+    const std::vector<uint16_t> indices = spans->getIndices(span);
+
+    unsigned uvwSet = 0;
+    hsMatrix44 uvwXform;
+    uvwXform.Reset();
+    hsGMaterial* mat = nullptr;
+    if (span.fMaterialIdx < spans->fMaterials.size()) {
+        const plKey& matKey = spans->fMaterials[span.fMaterialIdx];
+        if (matKey.isLoaded())
+            mat = hsGMaterial::Convert(mgr.getObject(matKey), false);
+    }
+    if (plLayerInterface* layer = bottomLayer(mgr, mat)) {
+        // The low 16 bits name the UVW set; the upper ones are flags.
+        uvwSet = unsigned(layer->fUVWSrc) & 0xFFFF;
+        uvwXform = layer->fTransform;
+    }
+
+    const hsMatrix44& placement = objectToWorld ? *objectToWorld : span.fLocalToWorld;
+    for (const plGBufferVertex& v : verts) {
+        const hsVector3 p = worldPlacement ? placement.multPoint(v.fPos) : v.fPos;
+        S->writeStr(plString::Format(
+            "v %f %f %f\n", double(p.x) * 10.0, double(p.z) * 10.0, (0.0 - double(p.y)) * 10.0));
+    }
+    const bool hasUVWs = uvwSet < spans->getBuffer(int(span.fGroupIdx)).getNumUVs();
+    if (hasUVWs) {
+        for (const plGBufferVertex& v : verts) {
+            const hsVector3 t = uvwXform.multPoint(v.fUVWs[uvwSet]);
+            S->writeStr(plString::Format("vt %f %f %f\n", double(t.x), double(t.y), double(t.z)));
+        }
+    }
+    for (const plGBufferVertex& v : verts) {
+        S->writeStr(plString::Format(
+            "vn %f %f %f\n", double(v.fNormal.x), double(v.fNormal.z), 0.0 - double(v.fNormal.y)));
+    }
+    const unsigned V = bases.vertex, U = bases.texCoord;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const unsigned a = indices[i], b = indices[i + 1], c = indices[i + 2];
+        if (hasUVWs) {
+            S->writeStr(plString::Format("f %u/%u/%u %u/%u/%u %u/%u/%u\n", V + a, U + a, V + a,
+                V + b, U + b, V + b, V + c, U + c, V + c));
+        } else {
+            S->writeStr(plString::Format(
+                "f %u//%u %u//%u %u//%u\n", V + a, V + a, V + b, V + b, V + c, V + c));
+        }
+    }
+    bases.vertex += span.fVLength;
+    if (hasUVWs)
+        bases.texCoord += span.fVLength;
+}
+
+void writeObjectGeometry(
+    plResManager& mgr, hsStream* S, plSceneObject* obj, bool worldPlacement, IndexBases& bases)
+{
+    const plString& name = obj->getKey()->getName();
+    plKey drawKey = obj->getDrawInterface();
+    plDrawInterface* draw
+        = drawKey.isLoaded() ? plDrawInterface::Convert(mgr.getObject(drawKey), true) : nullptr;
+    if (!draw) {
+        plDebug::Warning("Cannot get draw interface for %s", name.c_str());
+        return;
+    }
+    S->writeStr(plString::Format("\ng %s\n", name.c_str()));
+
+    const hsMatrix44* objectToWorld = nullptr;
+    plKey coordKey = obj->getCoordInterface();
+    if (coordKey.isLoaded()) {
+        if (plCoordinateInterface* coord
+            = plCoordinateInterface::Convert(mgr.getObject(coordKey), true))
+            objectToWorld = &coord->fLocalToWorld;
+    }
+
+    for (size_t i = 0; i < draw->getNumDrawables(); ++i) {
+        const int diIndex = draw->getDrawableKey(i);
+        if (diIndex == -1)
+            continue;
+        plKey spansKey = draw->getDrawable(i);
+        plDrawableSpans* spans = spansKey.isLoaded()
+            ? plDrawableSpans::Convert(mgr.getObject(spansKey), true)
+            : nullptr;
+        if (!spans)
+            continue;
+        const plDISpanIndex di = spans->getDIIndex(diIndex);
+        if (di.fFlags & plDISpanIndex::kMatrixOnly)
+            continue;
+        for (uint32_t spanIdx : di.fIndices)
+            writeSpan(mgr, S, spans, int(spanIdx), objectToWorld, worldPlacement, bases);
+    }
+}
+
+/// Writes `target` through a temporary file beside it. Returns false (after
+/// printing the open error) when the file cannot be created; an exception
+/// from `writer` removes the temporary file and propagates.
+bool writeOutput(const plString& target, const std::function<void(hsStream*)>& writer)
+{
+    std::string temp = target.str() + ".XXXXXX";
+    std::vector<char> pattern(temp.begin(), temp.end());
+    pattern.push_back('\0');
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        fprintf(stderr, "Error opening %s for writing!\n", target.c_str());
+        return false;
+    }
+    close(fd);
+    temp = pattern.data();
+    try {
+        hsFileStream S;
+        if (!S.open(temp.c_str(), fmCreate)) {
+            unlink(temp.c_str());
+            fprintf(stderr, "Error opening %s for writing!\n", target.c_str());
+            return false;
+        }
+        writer(&S);
+        S.close();
+    } catch (...) {
+        unlink(temp.c_str());
+        throw;
+    }
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        unlink(temp.c_str());
+        throw hsFileException(__FILE__, __LINE__,
+            plString::Format("Cannot replace %s: %s", target.c_str(), strerror(err)).str());
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (argc < 2) {
+        doHelp(argv[0]);
+        return 0;
+    }
+    if (strcmp(argv[1], "--help") == 0) {
+        doHelp(argv[0]);
+        return 0;
+    }
+    plDebug::Init(plDebug::kAll);
+
+    const plString input = argv[1];
+    plString objPath = defaultOutputName(input, ".obj");
+    plString mtlPath = defaultOutputName(input, ".mtl");
+    std::vector<plString> names;
+    for (int i = 2; i < argc; ++i) {
+        if (strcmp(argv[i], "-o") == 0) {
+            if (i + 1 >= argc) {
+                printf("No output filename supplied\n");
+                return 0;
+            }
+            objPath = argv[++i];
+        } else if (strcmp(argv[i], "-m") == 0) {
+            if (i + 1 >= argc) {
+                printf("No material filename supplied\n");
+                return 0;
+            }
+            mtlPath = argv[++i];
+        } else if (strcmp(argv[i], "--help") == 0) {
+            doHelp(argv[0]);
+            return 0;
+        } else if (argv[i][0] == '-') {
+            printf("Unrecognized option: %s\n", argv[i]);
+        } else {
+            names.push_back(argv[i]);
+        }
+    }
+    try {
+        plResManager mgr;
+        plPageInfo* page = mgr.ReadPage(input, false);
+        const plLocation loc = page->getLocation();
+
+        if (!writeOutput(mtlPath, [&](hsStream* S) {
+                S->writeStr("#Generated by Meshout\n");
+                for (const plKey& key : mgr.getKeys(loc, kMaterialClass, false)) {
+                    hsGMaterial* mat = hsGMaterial::Convert(mgr.getObject(key), true);
+                    if (mat)
+                        writeMaterial(mgr, S, mat);
+                }
+            }))
+            return 1;
+
+        unsigned exported = 0;
+        if (!writeOutput(objPath, [&](hsStream* S) {
+                S->writeStr("#Generated by Meshout\n");
+                S->writeStr(plString::Format("mtllib %s\n", mtlPath.c_str()));
+                IndexBases bases;
+                for (const plKey& key : mgr.getKeys(loc, kSceneObjectClass, false)) {
+                    plSceneObject* obj = plSceneObject::Convert(mgr.getObject(key), true);
+                    if (!obj)
+                        continue;
+                    if (!names.empty()) {
+                        bool wanted = false;
+                        for (const plString& name : names)
+                            wanted = wanted || name == key->getName();
+                        if (!wanted)
+                            continue;
+                    }
+                    ++exported;
+                    if (obj->getDrawInterface().exists())
+                        writeObjectGeometry(mgr, S, obj, names.empty(), bases);
+                }
+            }))
+            return 1;
+
+        printf("Successfully wrote %u objects\n", exported);
+    } catch (const std::exception& e) {
+        logException(e);
+        return 1;
+    } catch (...) {
+        plDebug::Error("Undefined error!");
+        return 1;
+    }
+    return 0;
+}
