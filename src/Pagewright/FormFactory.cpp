@@ -34,6 +34,7 @@
 #include "Objects/Scene/plSceneObject.h"
 #include "Objects/Surface/hsGMaterial.h"
 #include "Objects/Surface/plLayer.h"
+#include "Objects/Surface/plLayerAnimation.h"
 #include "Prompts.h"
 #include "QATCEaseCurve.h"
 #include "QAnimStage.h"
@@ -65,6 +66,10 @@
 #include "QWinAudible.h"
 #include "QWinSound.h"
 #include "QLayer.h"
+#include "QLayerAnimation.h"
+#include "QLayerLinkAnimation.h"
+#include "QLayerMovie.h"
+#include "QLayerSDLAnimation.h"
 #include "QMaterial.h"
 #include "QPrcEditor.h"
 #include "QSceneNode.h"
@@ -105,6 +110,24 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plLayerDepth::kClassIndex:
         if (plLayer::Convert(obj, false))
             return new QLayer(obj, parent);
+        break;
+    case plLayerAnimation::kClassIndex:
+        if (plLayerAnimation::Convert(obj, false))
+            return new QLayerAnimation(obj, parent);
+        break;
+    case plLayerLinkAnimation::kClassIndex:
+        if (plLayerLinkAnimation::Convert(obj, false))
+            return new QLayerLinkAnimation(obj, parent);
+        break;
+    case plLayerMovie::kClassIndex:
+    case plLayerBink::kClassIndex:
+    case plLayerAVI::kClassIndex:
+        if (plLayerMovie::Convert(obj, false))
+            return new QLayerMovie(obj, parent);
+        break;
+    case plLayerSDLAnimation::kClassIndex:
+        if (plLayerSDLAnimation::Convert(obj, false))
+            return new QLayerSDLAnimation(obj, parent);
         break;
     case hsGMaterial::kClassIndex:
         if (hsGMaterial::Convert(obj, false))

@@ -649,6 +649,18 @@ void PagewrightMain::closeSubObjectWindows(plCreatable* obj, QCreatable* except)
     }
 }
 
+void PagewrightMain::closeFormsShowing(const plCreatable* obj)
+{
+    if (!obj)
+        return;
+    const QList<QMdiSubWindow*> windows = fMdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* window : windows) {
+        QCreatable* form = qobject_cast<QCreatable*>(window->widget());
+        if (form && form->object() == obj)
+            discardSubWindow(window);
+    }
+}
+
 void PagewrightMain::closeObjectWindows(const plKey& key)
 {
     const QList<QMdiSubWindow*> windows = fMdiArea->subWindowList(QMdiArea::CreationOrder);

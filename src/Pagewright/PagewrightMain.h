@@ -64,6 +64,9 @@ public:
     /// Removes, without writing back, the forms of sub-objects owned by obj
     /// (other than except), whose objects obj may just have replaced.
     void closeSubObjectWindows(plCreatable* obj, QCreatable* except = nullptr);
+    /// Removes, without writing back, every form that shows obj itself (a
+    /// sub-object about to be freed).
+    void closeFormsShowing(const plCreatable* obj);
     /// Removes, without writing back, every form of key's object and of its
     /// sub-objects.
     void closeObjectWindows(const plKey& key);
