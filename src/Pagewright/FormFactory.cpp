@@ -17,6 +17,12 @@
 #include "Objects/GUI/pfGUIKnobCtrl.h"
 #include "Objects/GUI/pfGUIProgressCtrl.h"
 #include "Objects/GUI/pfGUIUpDownPairMod.h"
+#include "Objects/GUI/pfGUIListBoxMod.h"
+#include "Objects/GUI/pfGUIMultiLineEditCtrl.h"
+#include "Objects/GUI/pfGUITextBoxMod.h"
+#include "Objects/GUI/pfGUIDynDisplayCtrl.h"
+#include "Objects/GUI/pfGUIRadioGroupCtrl.h"
+#include "Objects/GUI/pfGUISkin.h"
 #include "Objects/GUI/pfGUIControlMod.h"
 #include "Objects/GUI/pfGUIPopUpMenu.h"
 #include "Objects/Modifier/plCollisionDetector.h"
@@ -48,6 +54,12 @@
 #include "QGUIKnobCtrl.h"
 #include "QGUIProgressCtrl.h"
 #include "QGUIUpDownPairMod.h"
+#include "QGUIListBoxMod.h"
+#include "QGUIMultiLineEditCtrl.h"
+#include "QGUITextBoxMod.h"
+#include "QGUIDynDisplayCtrl.h"
+#include "QGUIRadioGroupCtrl.h"
+#include "QGUISkin.h"
 #include "QGUIControlMod.h"
 #include "QGUIDialogMod.h"
 #include "QGUIPopUpMenu.h"
@@ -266,6 +278,30 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case pfGUIUpDownPairMod::kClassIndex:
         if (pfGUIUpDownPairMod::Convert(obj, false))
             return new QGUIUpDownPairMod(obj, parent);
+        break;
+    case pfGUIListBoxMod::kClassIndex:
+        if (pfGUIListBoxMod::Convert(obj, false))
+            return new QGUIListBoxMod(obj, parent);
+        break;
+    case pfGUIMultiLineEditCtrl::kClassIndex:
+        if (pfGUIMultiLineEditCtrl::Convert(obj, false))
+            return new QGUIMultiLineEditCtrl(obj, parent);
+        break;
+    case pfGUITextBoxMod::kClassIndex:
+        if (pfGUITextBoxMod::Convert(obj, false))
+            return new QGUITextBoxMod(obj, parent);
+        break;
+    case pfGUIDynDisplayCtrl::kClassIndex:
+        if (pfGUIDynDisplayCtrl::Convert(obj, false))
+            return new QGUIDynDisplayCtrl(obj, parent);
+        break;
+    case pfGUIRadioGroupCtrl::kClassIndex:
+        if (pfGUIRadioGroupCtrl::Convert(obj, false))
+            return new QGUIRadioGroupCtrl(obj, parent);
+        break;
+    case pfGUISkin::kClassIndex:
+        if (pfGUISkin::Convert(obj, false))
+            return new QGUISkin(obj, parent);
         break;
     case pfGUIPopUpMenu::kClassIndex:
         if (pfGUIPopUpMenu::Convert(obj, false))

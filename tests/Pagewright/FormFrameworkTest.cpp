@@ -78,7 +78,9 @@ private slots:
             { 152, "QGUIDialogMod" }, { 281, "QGUIPopUpMenu" }, { 161, "QGUIButtonMod" },
             { 282, "QGUIMenuItem" }, { 186, "QGUICheckBoxCtrl" }, { 98, "QGUIClickMapCtrl" },
             { 165, "QGUIDraggableMod" }, { 177, "QGUIKnobCtrl" }, { 268, "QGUIProgressCtrl" },
-            { 175, "QGUIUpDownPairMod" } };
+            { 175, "QGUIUpDownPairMod" }, { 170, "QGUIListBoxMod" },
+            { 238, "QGUIMultiLineEditCtrl" }, { 171, "QGUITextBoxMod" },
+            { 189, "QGUIDynDisplayCtrl" }, { 187, "QGUIRadioGroupCtrl" }, { 198, "QGUISkin" } };
         for (int type : table) {
             auto form = built.find(type);
             QTest::newRow(qPrintable(classDisplayName(short(type))))

@@ -3,10 +3,16 @@
 #include "Objects/GUI/pfGUICheckBoxCtrl.h"
 #include "Objects/GUI/pfGUIConsoleCmdProc.h"
 #include "Objects/GUI/pfGUIControlMod.h"
+#include "Objects/GUI/pfGUIDynDisplayCtrl.h"
 #include "Objects/GUI/pfGUIKnobCtrl.h"
+#include "Objects/GUI/pfGUIListBoxMod.h"
 #include "Objects/GUI/pfGUIMenuItem.h"
+#include "Objects/GUI/pfGUIMultiLineEditCtrl.h"
 #include "Objects/GUI/pfGUIPopUpMenu.h"
 #include "Objects/GUI/pfGUIProgressCtrl.h"
+#include "Objects/GUI/pfGUIRadioGroupCtrl.h"
+#include "Objects/GUI/pfGUISkin.h"
+#include "Objects/GUI/pfGUITextBoxMod.h"
 #include "Objects/GUI/pfGUIUpDownPairMod.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
@@ -22,10 +28,16 @@
 #include "QGUIControlMod.h"
 #include "QGUIDialogMod.h"
 #include "QGUIDraggableMod.h"
+#include "QGUIDynDisplayCtrl.h"
 #include "QGUIKnobCtrl.h"
+#include "QGUIListBoxMod.h"
 #include "QGUIMenuItem.h"
+#include "QGUIMultiLineEditCtrl.h"
 #include "QGUIPopUpMenu.h"
 #include "QGUIProgressCtrl.h"
+#include "QGUIRadioGroupCtrl.h"
+#include "QGUISkin.h"
+#include "QGUITextBoxMod.h"
 #include "QGUIUpDownPairMod.h"
 #include "QIntEdit.h"
 #include "QIntListWidget.h"
@@ -33,16 +45,19 @@
 #include "QLinkLabel.h"
 #include "QPopUpMenuItemDialog.h"
 #include "QPopupMenuItemList.h"
+#include "QSmallTextEdit.h"
 #include "ResManager/plPageInfo.h"
 #include "SampleAge.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QTextEdit>
 #include <QValidator>
 #include <QtTest>
 
@@ -630,6 +645,156 @@ private slots:
         closeForms();
         QCOMPARE(pair->fStep, 2.0f);
         QCOMPARE(pair->getUpControl(), key(161, "Scroll Down"));
+    }
+    void skinStoresTheShownElementWhenAnotherIsChosen()
+    {
+        ScriptedPrompts prompts;
+        auto* skin = pfGUISkin::Convert(object(198, "Menu Skin"));
+        auto* form = openForm<QGUISkin>(skin);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(198));
+        QCOMPARE(form->itemMarginEdit()->text(), QStringLiteral("4"));
+        QCOMPARE(form->borderEdit()->text(), QStringLiteral("2"));
+        QCOMPARE(form->textureLink()->text(), QStringLiteral("Menu Skin Texture"));
+        QCOMPARE(form->elementBox()->count(), 14);
+        QCOMPARE(form->elementBox()->itemText(13), QStringLiteral("Tree Button Open"));
+        QCOMPARE(form->currentElement(), 0);
+        QCOMPARE(form->heightEdit()->text(), QStringLiteral("8"));
+
+        form->xEdit()->setText(QStringLiteral("100"));
+        form->elementBox()->setCurrentIndex(1);
+        // The first edit is stored at the switch.
+        QCOMPARE(int(skin->fElements[0].fX), 100);
+        QCOMPARE(form->xEdit()->text(), QStringLiteral("16"));
+        form->widthEdit()->setText(QString());
+        form->yEdit()->setText(QStringLiteral("7"));
+        form->itemMarginEdit()->setText(QStringLiteral("65535"));
+        QCOMPARE(int(skin->fElements[1].fY), 8);
+        closeForms();
+        QCOMPARE(int(skin->fElements[1].fY), 7);
+        QCOMPARE(int(skin->fElements[1].fWidth), 0);
+        QCOMPARE(int(skin->fItemMargin), 65535);
+        QCOMPARE(int(skin->fElements[2].fX), 32);
+        QString text = QStringLiteral("65536");
+        int pos = 0;
+        form = openForm<QGUISkin>(skin);
+        QVERIFY(form->xEdit()->validator()->validate(text, pos) != QValidator::Acceptable);
+
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->textureLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!skin->getTexture().exists());
+        QCOMPARE(form->textureLink()->text(), QStringLiteral("(None)"));
+    }
+
+    void radioGroupDefaultFollowsTheControlList()
+    {
+        ScriptedPrompts prompts;
+        auto* group = pfGUIRadioGroupCtrl::Convert(object(187, "Page Choice"));
+        auto* form = openForm<QGUIRadioGroupCtrl>(group);
+        QVERIFY(form);
+        QCOMPARE(form->defaultBox()->count(), 1);
+        QCOMPARE(form->defaultBox()->currentIndex(), 0);
+        QCOMPARE(form->defaultBox()->itemText(0), QStringLiteral("Bookmark"));
+        QVERIFY(!form->defaultBox()->itemIcon(0).isNull());
+
+        // "Add Object" appends an entry for the new control.
+        prompts.onDialog = choose(161, QStringLiteral("Scroll Up"));
+        prompts.menuChoices.push_back(QStringLiteral("Add Object"));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(1, 1));
+        QCoreApplication::sendEvent(form->controlList()->viewport(), &menuEvent);
+        QCOMPARE(form->controlList()->keys().size(), 2);
+        QCOMPARE(form->defaultBox()->count(), 2);
+        QCOMPARE(form->defaultBox()->itemText(1), QStringLiteral("Scroll Up"));
+        form->defaultBox()->setCurrentIndex(1);
+        form->controlList()->setCurrentItem(form->controlList()->topLevelItem(0));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QCoreApplication::sendEvent(form->controlList()->viewport(), &menuEvent);
+        QCOMPARE(form->defaultBox()->count(), 1);
+        QCOMPARE(form->defaultBox()->itemText(0), QStringLiteral("Scroll Up"));
+        form->flagGroup()->flag(32)->setChecked(true);
+        closeForms();
+        QCOMPARE(group->fControls.size(), size_t(1));
+        QCOMPARE(group->fControls[0], key(161, "Scroll Up"));
+        QCOMPARE(group->fDefaultValue, 0);
+        QVERIFY(group->getFlags().get(32));
+
+        // No default stays no default; no controls write -1.
+        group->fDefaultValue = -1;
+        form = openForm<QGUIRadioGroupCtrl>(group);
+        QCOMPARE(form->defaultBox()->currentIndex(), -1);
+        closeForms();
+        QCOMPARE(group->fDefaultValue, -1);
+        group->fDefaultValue = 0;
+        form = openForm<QGUIRadioGroupCtrl>(group);
+        form->controlList()->setCurrentItem(form->controlList()->topLevelItem(0));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QCoreApplication::sendEvent(form->controlList()->viewport(), &menuEvent);
+        QCOMPARE(form->defaultBox()->count(), 0);
+        closeForms();
+        QVERIFY(group->fControls.empty());
+        QCOMPARE(group->fDefaultValue, -1);
+    }
+
+    void listTextDisplayAndMultiLineFormsWriteTheirValues()
+    {
+        ScriptedPrompts prompts;
+        auto* list = pfGUIListBoxMod::Convert(object(170, "Chapter List"));
+        auto* listForm = openForm<QGUIListBoxMod>(list);
+        QVERIFY(listForm);
+        auto* grid = listForm->flagGroup()->grid();
+        QCOMPARE(qobject_cast<QCheckBox*>(grid->itemAtPosition(4, 0)->widget()),
+            listForm->flagGroup()->flag(37));
+        QCOMPARE(listForm->flagGroup()->flag(37)->text(), QStringLiteral("Scroll Horizontally"));
+        QCOMPARE(qobject_cast<QCheckBox*>(grid->itemAtPosition(0, 1)->widget()),
+            listForm->flagGroup()->flag(36));
+        QVERIFY(listForm->flagGroup()->flag(41)->isChecked());
+        QCOMPARE(listForm->scrollCtrlLink()->text(), QStringLiteral("Page Scroller"));
+        listForm->flagGroup()->flag(41)->setChecked(false);
+        listForm->flagGroup()->flag(39)->setChecked(true);
+        closeForms();
+        QVERIFY(!list->getFlags().get(41));
+        QVERIFY(list->getFlags().get(39));
+        QVERIFY(list->getFlags().get(32));
+
+        auto* text = pfGUITextBoxMod::Convert(object(171, "Title"));
+        auto* textForm = openForm<QGUITextBoxMod>(text);
+        QCOMPARE(
+            textForm->textEdit()->toPlainText(), QStringLiteral("Sample Cove — the <first> page"));
+        QCOMPARE(textForm->textEdit()->sizeHint().height(), QTextEdit().sizeHint().height() / 2);
+        QCOMPARE(textForm->textEdit()->minimumSizeHint(), textForm->textEdit()->sizeHint());
+        textForm->textEdit()->setPlainText(QStringLiteral("one\ntwo"));
+        textForm->localizationEdit()->setText(QStringLiteral("Journal.Heading"));
+        textForm->flagGroup()->flag(33)->setChecked(true);
+        closeForms();
+        QCOMPARE(QString::fromUtf8(text->fText.c_str()), QStringLiteral("one\ntwo"));
+        QCOMPARE(
+            QString::fromUtf8(text->fLocalizationPath.c_str()), QStringLiteral("Journal.Heading"));
+        QVERIFY(text->getFlags().get(33));
+
+        auto* display = pfGUIDynDisplayCtrl::Convert(object(189, "Picture Frame"));
+        auto* displayForm = openForm<QGUIDynDisplayCtrl>(display);
+        QCOMPARE(displayForm->textMapList()->keys().size(), 1);
+        displayForm->layerList()->delKey(0);
+        displayForm->materialList()->addKey(key(6, "Frame Layer"));
+        closeForms();
+        QVERIFY(display->fLayers.empty());
+        QCOMPARE(display->fMaterials.size(), size_t(2));
+        QCOMPARE(display->fTextMaps.size(), size_t(1));
+
+        // The multi-line edit writes its scroll control at once, nothing
+        // when it closes.
+        auto* notes = pfGUIMultiLineEditCtrl::Convert(object(238, "Notes"));
+        auto* notesForm = openForm<QGUIMultiLineEditCtrl>(notes);
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(notesForm->scrollCtrlLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!notes->getScrollCtrl().exists());
+        QCOMPARE(notesForm->scrollCtrlLink()->text(), QStringLiteral("(None)"));
+        prompts.onDialog = choose(175, QStringLiteral("Page Scroller"));
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(notesForm->scrollCtrlLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(notes->getScrollCtrl(), key(175, "Page Scroller"));
+        closeForms();
+        QCOMPARE(notes->getScrollCtrl(), key(175, "Page Scroller"));
     }
 };
 
