@@ -989,25 +989,23 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
     for (int m = j - 1; m >= i; --m) {
         int target = targetOf(at(m_jumps[size_t(m)]));
         int next = termStart(m + 1);
+        // The test may go where the whole test goes when it fails, or into
+        // the body; both can hold when the body is just a jump there.
         if (sameLanding(target, exit)) {
             NodeRef left = parseTerms(i, m, exit, exitOnTrue, next, false);
-            if (!left)
-                continue;
-            NodeRef right = parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last);
-            if (!right)
-                continue;
-            return combine(
-                left, exitOnTrue ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND, right);
+            NodeRef right
+                = left ? parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last) : nullNode;
+            if (right)
+                return combine(
+                    left, exitOnTrue ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND, right);
         }
         if (sameLanding(target, fallThrough)) {
             NodeRef left = parseTerms(i, m, fallThrough, !exitOnTrue, next, false);
-            if (!left)
-                continue;
-            NodeRef right = parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last);
-            if (!right)
-                continue;
-            return combine(
-                left, exitOnTrue ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR, right);
+            NodeRef right
+                = left ? parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last) : nullNode;
+            if (right)
+                return combine(
+                    left, exitOnTrue ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR, right);
         }
     }
     return nullNode;
@@ -1125,14 +1123,34 @@ bool Machine::tryAssert(const Condition& condition)
     const LoopInfo* loop = innermostLoop();
     if (!lands && loop && exit == loop->start && raise.next == loop->backEdge)
         lands = true;
-    int after = raiseIndex + 1;
-    int afterOpcode = opcodeAt(after);
-    if (!lands && (afterOpcode == JUMP_FORWARD || afterOpcode == JUMP_ABSOLUTE)
-        && sameLanding(exit, raise.next)
-        && (m_curBlock->blockType == ASTBlock::BLK_IF
-            || m_curBlock->blockType == ASTBlock::BLK_ELIF)
-        && m_curBlock->endOffset == at(after).next)
-        lands = true;
+    if (!lands && sameLanding(exit, raise.next)) {
+        // The jumps between the raise and the test's target are the end
+        // jumps of the if statements around the assert, one each; a plain
+        // "if not x: raise" has one more, its own.
+        int jumps = 0;
+        for (int i = raiseIndex + 1; i < count() && at(i).offset < exit; ++i) {
+            int opcode = at(i).opcode;
+            if (opcode != JUMP_FORWARD && opcode != JUMP_ABSOLUTE)
+                break;
+            ++jumps;
+        }
+        int enclosing = 0;
+        for (size_t b = m_blocks.size(); b-- > 1;) {
+            int type = m_blocks[b]->blockType;
+            if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
+                || destination(m_blocks[b]->endOffset) != destination(exit))
+                break;
+            ++enclosing;
+        }
+        lands = jumps > 0 && jumps == enclosing;
+        int after = raiseIndex + 1;
+        int afterOpcode = opcodeAt(after);
+        if ((afterOpcode == JUMP_FORWARD || afterOpcode == JUMP_ABSOLUTE)
+            && (m_curBlock->blockType == ASTBlock::BLK_IF
+                || m_curBlock->blockType == ASTBlock::BLK_ELIF)
+            && m_curBlock->endOffset == at(after).next)
+            lands = true;
+    }
     if (!lands)
         return false;
     int exitIndex = raiseIndex + 1;
