@@ -38,6 +38,7 @@
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
+#include "Objects/Modifier/plFadeOpacityMod.h"
 #include "Objects/Surface/hsGMaterial.h"
 #include "Objects/Surface/plLayer.h"
 #include "Objects/Surface/plLayerAnimation.h"
@@ -77,6 +78,7 @@
 #include "QWin32Sound.h"
 #include "QWinAudible.h"
 #include "QWinSound.h"
+#include "QFadeOpacityMod.h"
 #include "QLayer.h"
 #include "QLayerAnimation.h"
 #include "QLayerLinkAnimation.h"
@@ -140,6 +142,10 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plLayerSDLAnimation::kClassIndex:
         if (plLayerSDLAnimation::Convert(obj, false))
             return new QLayerSDLAnimation(obj, parent);
+        break;
+    case plFadeOpacityMod::kClassIndex:
+        if (plFadeOpacityMod::Convert(obj, false))
+            return new QFadeOpacityMod(obj, parent);
         break;
     case hsGMaterial::kClassIndex:
         if (hsGMaterial::Convert(obj, false))

@@ -60,6 +60,7 @@ private slots:
             { 40, "QSynchedObject" }, { 6, "QLayer" }, { 68, "QLayer" }, { 7, "QMaterial" },
             { 67, "QLayerAnimation" }, { 142, "QLayerLinkAnimation" }, { 69, "QLayerMovie" },
             { 70, "QLayerMovie" }, { 71, "QLayerMovie" }, { 240, "QLayerSDLAnimation" },
+            { 303, "QFadeOpacityMod" },
             // Animation timing and multistage forms.
             { 596, "QAnimTimeConvert" }, { 793, "QATCEaseCurve" }, { 794, "QATCEaseCurve" },
             { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },

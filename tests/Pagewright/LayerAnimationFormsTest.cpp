@@ -1,3 +1,4 @@
+#include "Objects/Modifier/plFadeOpacityMod.h"
 #include "Objects/Surface/plLayer.h"
 #include "Objects/Surface/plLayerAnimation.h"
 #include "PagewrightMain.h"
@@ -5,6 +6,8 @@
 
 #include "QControllerLink.h"
 #include "QCreatableLink.h"
+#include "QFadeOpacityMod.h"
+#include "QFloatEdit.h"
 #include "QLayerAnimation.h"
 #include "QLayerLinkAnimation.h"
 #include "QLayerMovie.h"
@@ -110,6 +113,23 @@ private slots:
         linkForm.leavingAge()->setChecked(false);
         linkForm.commitEdits();
         QVERIFY(!link->fLeavingAge);
+    }
+
+    void theFadeFormWritesItsFlagAndTimes()
+    {
+        Animations a;
+        plFadeOpacityMod* mod = a.add<plFadeOpacityMod>(303, "Fade");
+        mod->fFadeUp = 1.23456789f;
+        mod->fModFlags.set(5);
+        QFadeOpacityMod form(mod);
+        QVERIFY(!form.boundsCentered()->isChecked());
+        form.boundsCentered()->setChecked(true);
+        form.fadeDown()->setText(QString());
+        form.commitEdits();
+        QVERIFY(mod->fModFlags.get(1));
+        QVERIFY(mod->fModFlags.get(5));
+        QCOMPARE(mod->fFadeUp, 1.23456789f);
+        QCOMPARE(mod->fFadeDown, 0.0f);
     }
 
     void theAnimationPropertiesOpenOnTheSameObject()
