@@ -36,9 +36,11 @@
 #include "Objects/Modifier/plSpawnModifier.h"
 #include "Objects/Python/plPythonFileMod.h"
 #include "Objects/Modifier/plModifier.h"
+#include "Objects/Scene/plAudioInterface.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
 #include "Objects/Modifier/plFadeOpacityMod.h"
+#include "Objects/Scene/plSimulationInterface.h"
 #include "Objects/Surface/hsGMaterial.h"
 #include "Objects/Surface/plLayer.h"
 #include "Objects/Surface/plLayerAnimation.h"
@@ -47,6 +49,7 @@
 #include "QAnimStage.h"
 #include "QAnimTimeConvert.h"
 #include "QAudible.h"
+#include "QAudioInterface.h"
 #include "QGUIButtonMod.h"
 #include "QGUIMenuItem.h"
 #include "QGUICheckBoxCtrl.h"
@@ -88,6 +91,7 @@
 #include "QPrcEditor.h"
 #include "QSceneNode.h"
 #include "QSceneObject.h"
+#include "QSimulationInterface.h"
 #include "QSynchedObject.h"
 #include "QTargetList.h"
 
@@ -154,6 +158,15 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plSynchedObject::kClassIndex:
         if (plSynchedObject::Convert(obj, false))
             return new QSynchedObject(obj, parent);
+        break;
+    // Object interface forms.
+    case plAudioInterface::kClassIndex:
+        if (plAudioInterface::Convert(obj, false))
+            return new QAudioInterface(obj, parent);
+        break;
+    case plSimulationInterface::kClassIndex:
+        if (plSimulationInterface::Convert(obj, false))
+            return new QSimulationInterface(obj, parent);
         break;
     // Animation timing and multistage forms.
     case plAnimTimeConvert::kClassIndex:

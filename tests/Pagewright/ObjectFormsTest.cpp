@@ -9,10 +9,13 @@
 #include "Objects/Modifier/plShadowMaster.h"
 #include "Objects/Modifier/plSubworldRegionDetector.h"
 #include "Objects/Python/plPythonFileMod.h"
+#include "Objects/Scene/plAudioInterface.h"
+#include "Objects/Scene/plSimulationInterface.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QAnimStage.h"
 #include "QAudible.h"
+#include "QAudioInterface.h"
 #include "QCollisionDetector.h"
 #include "QCreatableLink.h"
 #include "QDetectorModifier.h"
@@ -32,6 +35,7 @@
 #include "QPythonParamDialog.h"
 #include "QPythonParamList.h"
 #include "QShadowMaster.h"
+#include "QSimulationInterface.h"
 #include "QSoundBuffer.h"
 #include "QSpawnModifier.h"
 #include "QSynchedObject.h"
@@ -766,6 +770,68 @@ private slots:
         fWindow->resManager()->UnloadPage(fPage->getLocation());
         other->close();
         QVERIFY(eaxWindows().isEmpty());
+    }
+    void interfaceFormsEditOwnerPropertiesAndTheirKey()
+    {
+        ScriptedPrompts prompts;
+        auto* sim = plSimulationInterface::Convert(object(28, "Statue of \xC3\x96laf"));
+        QVERIFY(sim);
+        sim->fProps.set(20);
+        auto* form = openForm<QSimulationInterface>(sim);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(28));
+        QCOMPARE(form->head().ownerLink->text(), QStringLiteral("Owner Object"));
+        QCOMPARE(form->head().synchLink->text(), QStringLiteral("Synch Flags"));
+        QVERIFY(form->head().flags->flag(2)->isChecked());
+        QVERIFY(form->head().flags->flag(11)->isChecked());
+        QVERIFY(!form->head().flags->flag(0)->isChecked());
+        QGridLayout* cells = form->head().flags->grid();
+        QCOMPARE(cells->itemAtPosition(6, 0)->widget(), form->head().flags->flag(11));
+        QCOMPARE(cells->itemAtPosition(5, 1)->widget(), form->head().flags->flag(12));
+        QCOMPARE(form->physicalLink()->text(), QStringLiteral("Statue of \u00d6laf"));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QTest::mouseClick(form->physicalLink()->menuLabel(), Qt::LeftButton);
+        QVERIFY(!sim->getPhysical().exists());
+        QCOMPARE(form->physicalLink()->text(), QStringLiteral("(Null)"));
+        QString presetType;
+        prompts.onDialog = [&](QDialog* dialog) {
+            presetType = qobject_cast<QFindKeyDialog*>(dialog)->typeBox()->currentText();
+            return int(QDialog::Rejected);
+        };
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(form->physicalLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(presetType, classDisplayName(63));
+        form->head().flags->flag(13)->setChecked(true);
+        form->head().flags->flag(2)->setChecked(false);
+        closeForms();
+        QVERIFY(sim->fProps.get(13));
+        QVERIFY(!sim->fProps.get(2));
+        QVERIFY(sim->fProps.get(11));
+        QVERIFY(sim->fProps.get(20));
+
+        auto* audio = plAudioInterface::Convert(object(17, "Bare Audio"));
+        auto* audioForm = openForm<QAudioInterface>(audio);
+        QVERIFY(audioForm);
+        QCOMPARE(audioForm->audibleLink()->text(), QStringLiteral("(Null)"));
+        QVERIFY(!audioForm->audibleLink()->linkLabel()->isEnabled());
+        QVERIFY(!audioForm->head().ownerLink->linkLabel()->isEnabled());
+        prompts.onDialog = choose(20, QStringLiteral("Palm Rustle"));
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(audioForm->audibleLink()->menuLabel(), Qt::LeftButton);
+        QCOMPARE(audio->getAudible(), key(20, "Palm Rustle"));
+        QCOMPARE(audioForm->audibleLink()->text(), QStringLiteral("Palm Rustle"));
+        prompts.onDialog = [&](QDialog* dialog) {
+            presetType = qobject_cast<QFindKeyDialog*>(dialog)->typeBox()->currentText();
+            return choose(1, QStringLiteral("Palm Tree"))(dialog);
+        };
+        prompts.menuChoices.push_back(QStringLiteral("Set Object..."));
+        QTest::mouseClick(audioForm->head().ownerLink->menuLabel(), Qt::LeftButton);
+        QCOMPARE(presetType, classDisplayName(1));
+        QCOMPARE(audio->getOwner(), key(1, "Palm Tree"));
+        QCOMPARE(audioForm->head().ownerLink->text(), QStringLiteral("Owner Object"));
+        audioForm->head().flags->flag(0)->setChecked(true);
+        closeForms();
+        QVERIFY(audio->fProps.get(0));
     }
 };
 
