@@ -37,6 +37,7 @@
 #include "Objects/Python/plPythonFileMod.h"
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plAudioInterface.h"
+#include "Objects/Scene/plCoordinateInterface.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
 #include "Objects/Modifier/plFadeOpacityMod.h"
@@ -50,6 +51,7 @@
 #include "QAnimTimeConvert.h"
 #include "QAudible.h"
 #include "QAudioInterface.h"
+#include "QCoordinateInterface.h"
 #include "QGUIButtonMod.h"
 #include "QGUIMenuItem.h"
 #include "QGUICheckBoxCtrl.h"
@@ -163,6 +165,10 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plAudioInterface::kClassIndex:
         if (plAudioInterface::Convert(obj, false))
             return new QAudioInterface(obj, parent);
+        break;
+    case plCoordinateInterface::kClassIndex:
+        if (plCoordinateInterface::Convert(obj, false))
+            return new QCoordinateInterface(obj, parent);
         break;
     case plSimulationInterface::kClassIndex:
         if (plSimulationInterface::Convert(obj, false))

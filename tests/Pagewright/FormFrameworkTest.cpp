@@ -61,7 +61,7 @@ private slots:
             { 67, "QLayerAnimation" }, { 142, "QLayerLinkAnimation" }, { 69, "QLayerMovie" },
             { 70, "QLayerMovie" }, { 71, "QLayerMovie" }, { 240, "QLayerSDLAnimation" },
             { 303, "QFadeOpacityMod" },
-            { 17, "QAudioInterface" }, { 28, "QSimulationInterface" },
+            { 17, "QAudioInterface" }, { 28, "QSimulationInterface" }, { 21, "QCoordinateInterface" },
             // Animation timing and multistage forms.
             { 596, "QAnimTimeConvert" }, { 793, "QATCEaseCurve" }, { 794, "QATCEaseCurve" },
             { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },

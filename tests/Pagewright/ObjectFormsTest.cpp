@@ -10,6 +10,7 @@
 #include "Objects/Modifier/plSubworldRegionDetector.h"
 #include "Objects/Python/plPythonFileMod.h"
 #include "Objects/Scene/plAudioInterface.h"
+#include "Objects/Scene/plCoordinateInterface.h"
 #include "Objects/Scene/plSimulationInterface.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
@@ -17,6 +18,7 @@
 #include "QAudible.h"
 #include "QAudioInterface.h"
 #include "QCollisionDetector.h"
+#include "QCoordinateInterface.h"
 #include "QCreatableLink.h"
 #include "QDetectorModifier.h"
 #include "QEaxSourceSettings.h"
@@ -27,6 +29,7 @@
 #include "QIntEdit.h"
 #include "QKeyList.h"
 #include "QLinkLabel.h"
+#include "QMatrix44.h"
 #include "QMsgForwarder.h"
 #include "QMultistageBehMod.h"
 #include "QOneShotMod.h"
@@ -832,6 +835,36 @@ private slots:
         audioForm->head().flags->flag(0)->setChecked(true);
         closeForms();
         QVERIFY(audio->fProps.get(0));
+    }
+    void coordinateInterfaceFormWritesTransformsAndChildren()
+    {
+        ScriptedPrompts prompts;
+        plCoordinateInterface* coords = nullptr;
+        for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), 21))
+            if (!coords)
+                coords = plCoordinateInterface::Convert(k->getObj());
+        QVERIFY(coords);
+        coords->fProps.set(9);
+        auto* form = openForm<QCoordinateInterface>(coords);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(21));
+        QCOMPARE(form->parentLink()->text(), QStringLiteral("Parent Interface"));
+        QVERIFY(!form->parentLink()->menuLabel());
+        QCOMPARE(form->head().flags->title(), QStringLiteral("Coordinate Interface Properties"));
+        QCOMPARE(
+            form->head().flags->flag(2)->text(), QStringLiteral("Delayed Transform Evaluation"));
+        hsMatrix44 moved = coords->fLocalToWorld;
+        moved[12] = 12.5f;
+        form->transform(2)->setValue(moved);
+        form->head().flags->flag(1)->setChecked(true);
+        form->childList()->addKey(key(1, "Palm Tree"));
+        const hsMatrix44 parentToLocal = coords->fParentToLocal;
+        closeForms();
+        QCOMPARE(coords->fLocalToWorld[12], 12.5f);
+        QVERIFY(coords->fParentToLocal == parentToLocal);
+        QVERIFY(coords->fProps.get(1));
+        QVERIFY(coords->fProps.get(9));
+        QCOMPARE(coords->fChildren.back(), key(1, "Palm Tree"));
     }
 };
 
