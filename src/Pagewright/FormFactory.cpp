@@ -38,6 +38,7 @@
 #include "Objects/Modifier/plModifier.h"
 #include "Objects/Scene/plAudioInterface.h"
 #include "Objects/Scene/plCoordinateInterface.h"
+#include "Objects/Scene/plDrawInterface.h"
 #include "Objects/Scene/plSceneNode.h"
 #include "Objects/Scene/plSceneObject.h"
 #include "Objects/Modifier/plFadeOpacityMod.h"
@@ -52,6 +53,7 @@
 #include "QAudible.h"
 #include "QAudioInterface.h"
 #include "QCoordinateInterface.h"
+#include "QDrawInterface.h"
 #include "QGUIButtonMod.h"
 #include "QGUIMenuItem.h"
 #include "QGUICheckBoxCtrl.h"
@@ -169,6 +171,10 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plCoordinateInterface::kClassIndex:
         if (plCoordinateInterface::Convert(obj, false))
             return new QCoordinateInterface(obj, parent);
+        break;
+    case plDrawInterface::kClassIndex:
+        if (plDrawInterface::Convert(obj, false))
+            return new QDrawInterface(obj, parent);
         break;
     case plSimulationInterface::kClassIndex:
         if (plSimulationInterface::Convert(obj, false))

@@ -62,6 +62,7 @@ private slots:
             { 70, "QLayerMovie" }, { 71, "QLayerMovie" }, { 240, "QLayerSDLAnimation" },
             { 303, "QFadeOpacityMod" },
             { 17, "QAudioInterface" }, { 28, "QSimulationInterface" }, { 21, "QCoordinateInterface" },
+            { 22, "QDrawInterface" },
             // Animation timing and multistage forms.
             { 596, "QAnimTimeConvert" }, { 793, "QATCEaseCurve" }, { 794, "QATCEaseCurve" },
             { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },

@@ -11,6 +11,7 @@
 #include "Objects/Python/plPythonFileMod.h"
 #include "Objects/Scene/plAudioInterface.h"
 #include "Objects/Scene/plCoordinateInterface.h"
+#include "Objects/Scene/plDrawInterface.h"
 #include "Objects/Scene/plSimulationInterface.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
@@ -21,7 +22,10 @@
 #include "QCoordinateInterface.h"
 #include "QCreatableLink.h"
 #include "QDetectorModifier.h"
+#include "QDrawInterface.h"
+#include "QDrawableList.h"
 #include "QEaxSourceSettings.h"
+#include "QFindDrawKeyDialog.h"
 #include "QFindKeyDialog.h"
 #include "QFlagGroup.h"
 #include "QFloatEdit.h"
@@ -97,6 +101,7 @@ class ObjectFormsTest : public QObject {
     PagewrightMain* fWindow = nullptr;
     TempDir* fDir = nullptr;
     QString fMainPath;
+    std::vector<std::string> fPaths;
     plPageInfo* fPage = nullptr;
 
     plKey key(short type, const char* name)
@@ -128,6 +133,7 @@ private slots:
         fDir = new TempDir;
         std::vector<std::string> paths = WriteSampleAge(fDir->path().string(), PlasmaVer::MOUL);
         fMainPath = QString::fromStdString(paths[1]);
+        fPaths = paths;
         ScriptedPrompts prompts;
         fWindow->openPath(fMainPath);
         QVERIFY(prompts.messages.empty());
@@ -865,6 +871,71 @@ private slots:
         QVERIFY(coords->fProps.get(1));
         QVERIFY(coords->fProps.get(9));
         QCOMPARE(coords->fChildren.back(), key(1, "Palm Tree"));
+    }
+    void drawInterfaceFormKeepsPairsAndOpensMaterials()
+    {
+        ScriptedPrompts prompts;
+        for (size_t i = 2; i < fPaths.size(); ++i)
+            fWindow->openPath(QString::fromStdString(fPaths[i]));
+        plDrawInterface* draw = nullptr;
+        plPageInfo* page = nullptr;
+        for (const plLocation& loc : fWindow->resManager()->getLocations())
+            for (const plKey& k : fWindow->resManager()->getKeys(loc, 22))
+                if (k->getName() == "Table") {
+                    draw = plDrawInterface::Convert(k->getObj());
+                    page = fWindow->resManager()->FindPage(loc);
+                }
+        if (!draw)
+            QSKIP("the sample's geometry page is not loaded with the main page");
+        const TempDir dir;
+        const QString before = tempPath(dir, "before.prp");
+        QVERIFY(fWindow->storePage(page, before));
+        auto* form = openForm<QDrawInterface>(draw);
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(22));
+        QDrawableList* list = form->drawableList();
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("-1"));
+        QCOMPARE(list->headerItem()->text(1), QStringLiteral("Drawable"));
+        const plKey spans = draw->getDrawable(0);
+
+        // Both spans of index 0 use one material: one form opens.
+        list->setCurrentItem(list->topLevelItem(0));
+        prompts.menuChoices.push_back(QStringLiteral("Open Materials"));
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(1, 1), QPoint(1, 1));
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(prompts.menus.back(),
+            QStringList({ "Add Object", "Remove Object", "-", "Open Materials" }));
+        QCOMPARE(fWindow->forms().size(), size_t(2));
+
+        closeForms();
+        const QString after = tempPath(dir, "after.prp");
+        QVERIFY(fWindow->storePage(page, after));
+        QCOMPARE(fileBytes(after), fileBytes(before));
+
+        form = openForm<QDrawInterface>(draw);
+        list = form->drawableList();
+        list->setCurrentItem(list->topLevelItem(1));
+        prompts.menuChoices.push_back(QStringLiteral("Remove Object"));
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        prompts.menuChoices.push_back(QStringLiteral("Add Object"));
+        prompts.onDialog = [](QDialog* dialog) {
+            auto* dlg = qobject_cast<QFindDrawKeyDialog*>(dialog);
+            if (!dlg || dlg->keyBox()->count() == 0)
+                return int(QDialog::Rejected);
+            dlg->keyBox()->setCurrentIndex(0);
+            return int(QDialog::Accepted);
+        };
+        QCoreApplication::sendEvent(list->viewport(), &menuEvent);
+        QCOMPARE(list->topLevelItemCount(), 3);
+        QCOMPARE(list->topLevelItem(2)->text(0), QStringLiteral("0"));
+        QCOMPARE(draw->getNumDrawables(), size_t(3));
+        closeForms();
+        QCOMPARE(draw->getNumDrawables(), size_t(3));
+        QCOMPARE(draw->getDrawableKey(0), 0);
+        QCOMPARE(draw->getDrawableKey(1), 1);
+        QCOMPARE(draw->getDrawableKey(2), 0);
+        QCOMPARE(draw->getDrawable(1), spans);
     }
 };
 
