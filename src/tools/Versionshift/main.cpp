@@ -1,6 +1,7 @@
 // Versionshift: reads each page named on the command line and writes it
 // again in the target engine version, as "<page>.<version>".
 
+#include "ToolPaths.h"
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
 #include "ResManager/plResManager.h"
@@ -66,25 +67,6 @@ void usage()
     printf("  -help     Displays this screen\n\n");
 }
 
-// The output name must fit the platform: each path component within
-// NAME_MAX bytes and the whole path within PATH_MAX. A name that does not
-// is refused rather than cut.
-bool fitsPlatform(const std::string& path)
-{
-    if (path.size() >= PATH_MAX)
-        return false;
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find_first_of("/\\", start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end - start > NAME_MAX)
-            return false;
-        start = end + 1;
-    }
-    return true;
-}
-
 // Runs `work`, logging a library exception as "file:line: message", any
 // other exception by its text. Returns false when something was thrown.
 template <class Work> bool guarded(Work work)
@@ -147,7 +129,7 @@ int main(int argc, char** argv)
 
         const std::string path = argv[i];
         const std::string outPath = path + "." + versionShortName(target);
-        if (!fitsPlatform(outPath)) {
+        if (!ToolPaths::FitsPlatform(outPath)) {
             plDebug::Error("Error: The output name %s is too long", outPath.c_str());
             return 1;
         }

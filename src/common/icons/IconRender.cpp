@@ -1,5 +1,5 @@
-// Build helper: draws one of Nodewright's SVG icons into the PNG that the
-// program's resources carry. Usage: nw-icon-render <size> <in.svg> <out.png>
+// Build helper: renders a program's SVG drawings into the PNG images that
+// its Qt resources carry. Usage: kv-icon-render <size> <in.svg> <out.png>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,19 +13,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Usage: %s <size> <in.svg> <out.png>\n", argv[0]);
         return 2;
     }
+    // No window is ever shown; the offscreen platform needs no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+
     const int size = QString::fromLocal8Bit(argv[1]).toInt();
-    QSvgRenderer svg(QString::fromLocal8Bit(argv[2]));
-    if (size <= 0 || !svg.isValid()) {
-        std::fprintf(stderr, "%s: %s is not a drawable SVG\n", argv[0], argv[2]);
+    QSvgRenderer renderer(QString::fromLocal8Bit(argv[2]));
+    if (size <= 0 || !renderer.isValid()) {
+        std::fprintf(stderr, "%s: cannot render %s\n", argv[0], argv[2]);
         return 1;
     }
-    QImage image(size, size, QImage::Format_ARGB32);
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter);
+    renderer.render(&painter);
     painter.end();
     if (!image.save(QString::fromLocal8Bit(argv[3]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[3]);
