@@ -9,6 +9,8 @@
 #include "Objects/Audio/plSoundBuffer.h"
 #include "Objects/Audio/plWin32Sound.h"
 #include "Objects/Audio/plWinAudible.h"
+#include "Objects/Bitmap/plCubicEnvironmap.h"
+#include "Objects/Bitmap/plMipmap.h"
 #include "Objects/GUI/pfGUIButtonMod.h"
 #include "Objects/GUI/pfGUIMenuItem.h"
 #include "Objects/GUI/pfGUICheckBoxCtrl.h"
@@ -53,6 +55,9 @@
 #include "QAudible.h"
 #include "QAudioInterface.h"
 #include "QCoordinateInterface.h"
+#include "QCubicEnvironmap.h"
+#include "QMipmap.h"
+#include "QMipmap_Preview.h"
 #include "QDrawInterface.h"
 #include "QGUIButtonMod.h"
 #include "QGUIMenuItem.h"
@@ -154,6 +159,19 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plFadeOpacityMod::kClassIndex:
         if (plFadeOpacityMod::Convert(obj, false))
             return new QFadeOpacityMod(obj, parent);
+        break;
+    // Texture forms.
+    case plMipmap::kClassIndex:
+        if (plMipmap::Convert(obj, false))
+            return new QMipmap(obj, parent);
+        break;
+    case kFormPreview | plMipmap::kClassIndex:
+        if (plMipmap::Convert(obj, false))
+            return new QMipmap_Preview(obj, parent);
+        break;
+    case plCubicEnvironmap::kClassIndex:
+        if (plCubicEnvironmap::Convert(obj, false))
+            return new QCubicEnvironmap(obj, parent);
         break;
     case hsGMaterial::kClassIndex:
         if (hsGMaterial::Convert(obj, false))

@@ -60,9 +60,10 @@ private slots:
             { 40, "QSynchedObject" }, { 6, "QLayer" }, { 68, "QLayer" }, { 7, "QMaterial" },
             { 67, "QLayerAnimation" }, { 142, "QLayerLinkAnimation" }, { 69, "QLayerMovie" },
             { 70, "QLayerMovie" }, { 71, "QLayerMovie" }, { 240, "QLayerSDLAnimation" },
-            { 303, "QFadeOpacityMod" },
-            { 17, "QAudioInterface" }, { 28, "QSimulationInterface" }, { 21, "QCoordinateInterface" },
-            { 22, "QDrawInterface" },
+            { 303, "QFadeOpacityMod" }, { 17, "QAudioInterface" }, { 28, "QSimulationInterface" },
+            { 21, "QCoordinateInterface" }, { 22, "QDrawInterface" },
+            // Texture forms.
+            { 4, "QMipmap" }, { 5, "QCubicEnvironmap" },
             // Animation timing and multistage forms.
             { 596, "QAnimTimeConvert" }, { 793, "QATCEaseCurve" }, { 794, "QATCEaseCurve" },
             { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },
@@ -109,7 +110,7 @@ private slots:
         IsolatedSettings settings;
         ScriptedPrompts prompts;
         std::unique_ptr<plCreatable> layer(plFactory::Create(6));
-        std::unique_ptr<plCreatable> mipmap(plFactory::Create(4));
+        std::unique_ptr<plCreatable> cube(plFactory::Create(5));
 
         // The PRC bit always gives the PRC form, whose type carries the bit.
         std::unique_ptr<QCreatable> prc(createObjectForm(layer.get(), nullptr, short(0x2006)));
@@ -129,9 +130,9 @@ private slots:
         QCOMPARE(prompts.messages[0].title, QStringLiteral("Oops"));
         QCOMPARE(prompts.messages[0].text,
             QStringLiteral("No previewer is currently available for Layer"));
-        QCOMPARE(createObjectForm(mipmap.get(), nullptr, short(0x1004)), nullptr);
+        QCOMPARE(createObjectForm(cube.get(), nullptr, short(0x1005)), nullptr);
         QCOMPARE(prompts.messages[1].text,
-            QStringLiteral("No previewer is currently available for Mipmap"));
+            QStringLiteral("No previewer is currently available for Cubic Environmap"));
     }
 
     void aFormIsTitledAndPicturedByItsClassAndName()

@@ -1,0 +1,456 @@
+#include "QMipmap.h"
+
+#include "BitmapFlags.h"
+#include "ClassNames.h"
+#include "Debug/hsExceptions.h"
+#include "FormPattern.h"
+#include "Objects/Bitmap/plDDSurface.h"
+#include "Objects/Bitmap/plMipmap.h"
+#include "Prompts.h"
+#include "QCreatableLink.h"
+#include "QFlagGroup.h"
+#include "QLinkLabel.h"
+#include "SafeWrite.h"
+#include "Stream/hsFileStream.h"
+#include "StringConvert.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QImage>
+#include <QLabel>
+#include <QSettings>
+#include <QSpacerItem>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("QMipmap", text);
+}
+
+QString textureFolder()
+{
+    QSettings settings(QStringLiteral("Filewright"), QStringLiteral("Pagewright"));
+    QString folder = settings.value(QStringLiteral("ExportDir")).toString();
+    if (folder.isEmpty())
+        folder = settings.value(QStringLiteral("DialogDir")).toString();
+    return folder;
+}
+
+void rememberFolder(const QString& path)
+{
+    QSettings settings(QStringLiteral("Filewright"), QStringLiteral("Pagewright"));
+    settings.setValue(QStringLiteral("ExportDir"), QFileInfo(path).absolutePath());
+}
+
+QString defaultPath(const plMipmap* mip)
+{
+    QString name;
+    if (mip->getKey().exists())
+        name = toQString(mip->getKey()->getName());
+    for (QChar bad : QStringLiteral("?:/*\"<>|"))
+        name.replace(bad, QLatin1Char('_'));
+    return textureFolder() + QLatin1Char('/') + name;
+}
+
+QString openOne(QWidget* parent, const QString& caption, const QString& filter)
+{
+    const QStringList files = Prompts::getOpenFileNames(parent, caption, textureFolder(), filter);
+    return files.isEmpty() ? QString() : files.first();
+}
+
+/// Thrown inside a safe write when the temporary file cannot be opened, so
+/// the user hears of the path they chose.
+struct OpenFailure { };
+
+/// Writes path through a temporary file with write(stream); a failure is
+/// told in a box titled title. Returns false when the file could not be
+/// opened or written.
+bool exportFile(QWidget* parent, const QString& title, const QString& path,
+    const std::function<void(hsStream*)>& write)
+{
+    try {
+        writeFileSafely(path, [&](const QString& temp) {
+            hsFileStream S(PlasmaVer::pvUnknown);
+            if (!S.open(toPlString(temp), 3))
+                throw OpenFailure();
+            write(&S);
+            S.close();
+        });
+    } catch (const OpenFailure&) {
+        Prompts::critical(parent, title, tr("Error: Could not open file %1 for writing").arg(path));
+        return false;
+    } catch (const hsException& ex) {
+        Prompts::critical(parent, title, QString::fromUtf8(ex.what()));
+        return false;
+    }
+    return true;
+}
+
+bool hasDDSFields(const plDDSurface& dds)
+{
+    const uint32_t needed
+        = plDDSurface::DDSD_HEIGHT | plDDSurface::DDSD_WIDTH | plDDSurface::DDSD_PIXELFORMAT;
+    if ((dds.fFlags & needed) != needed) {
+        Prompts::critical(
+            nullptr, tr("Error importing JPEG"), tr("DDSurface does not contain required fields"));
+        return false;
+    }
+    return true;
+}
+
+/// Reads the whole of path into bytes; false when it cannot be opened.
+bool readWhole(const QString& path, std::vector<uint8_t>& bytes)
+{
+    hsFileStream S(PlasmaVer::pvUnknown);
+    if (!S.open(toPlString(path), 0))
+        return false;
+    bytes.resize(S.size());
+    if (!bytes.empty() && S.read(bytes.size(), bytes.data()) != bytes.size())
+        throw hsException(__FILE__, __LINE__, "Unexpected end of file");
+    S.close();
+    return true;
+}
+
+/// Reads a DDS surface from path. A file that cannot be opened throws
+/// OpenFailure; a corrupt one throws hsException.
+void readDDS(const QString& path, plDDSurface& dds)
+{
+    hsFileStream S(PlasmaVer::pvUnknown);
+    if (!S.open(toPlString(path), 0))
+        throw OpenFailure();
+    dds.read(&S);
+    S.close();
+}
+
+} // namespace
+
+QString compressionName(const plBitmap* bitmap)
+{
+    const unsigned type = bitmap->fCompressionType;
+    const unsigned sub = bitmap->fSubType;
+    if (type == plBitmap::kDirectXCompression) {
+        switch (sub) {
+        case plBitmap::kDXT1:
+            return QStringLiteral("DXT1");
+        case plBitmap::kDXT3:
+            return QStringLiteral("DXT3");
+        case plBitmap::kDXT5:
+            return QStringLiteral("DXT5");
+        default:
+            return QStringLiteral("(INVALID)");
+        }
+    }
+    static const char* const formats[]
+        = { "ARGB8888", "ARGB4444", "ARGB1555", "Greyscale", "Alpha+Greyscale" };
+    if (sub > 4)
+        return QStringLiteral("(INVALID)");
+    const QString prefix = type == plBitmap::kJPEGCompression ? QStringLiteral("JPEG")
+                                                              : QStringLiteral("Uncompressed");
+    return QStringLiteral("%1 (%2)").arg(prefix, QLatin1String(formats[sub]));
+}
+
+static bool checkExportable(const plMipmap* mip)
+{
+    if (mip->fCompressionType != plBitmap::kJPEGCompression) {
+        Prompts::critical(
+            nullptr, tr("Error exporting JPEG"), tr("Texture is not in a supported export format"));
+        return false;
+    }
+    return true;
+}
+
+void writeColorDDS(const plMipmap* mip, hsStream* S)
+{
+    if (!checkExportable(mip))
+        return;
+    plDDSurface dds;
+    dds.fFlags = 0x81007;
+    dds.fHeight = mip->fHeight;
+    dds.fWidth = mip->fWidth;
+    dds.fLinearSize = mip->fWidth * mip->fHeight * 3;
+    dds.fPFFlags = plDDSurface::DDPF_RGB;
+    dds.fBitCount = 24;
+    dds.fRBitMask = 0xFF0000;
+    dds.fGBitMask = 0xFF00;
+    dds.fBBitMask = 0xFF;
+    dds.fCaps = plDDSurface::DDSCAPS_TEXTURE;
+    std::vector<uint8_t> buffer(dds.fLinearSize);
+    mip->extractColorData(buffer.data(), buffer.size());
+    dds.setData(buffer.size(), buffer.data());
+    dds.write(S);
+}
+
+void writeAlphaDDS(const plMipmap* mip, hsStream* S)
+{
+    if (!checkExportable(mip))
+        return;
+    plDDSurface dds;
+    dds.fFlags = 0x81007;
+    dds.fHeight = mip->fHeight;
+    dds.fWidth = mip->fWidth;
+    dds.fLinearSize = mip->fWidth * mip->fHeight;
+    dds.fPFFlags = plDDSurface::DDPF_LUMINANCE;
+    dds.fBitCount = 8;
+    dds.fRBitMask = 0xFF;
+    dds.fCaps = plDDSurface::DDSCAPS_TEXTURE;
+    std::vector<uint8_t> buffer(dds.fLinearSize);
+    mip->extractAlphaData(buffer.data(), buffer.size());
+    dds.setData(buffer.size(), buffer.data());
+    dds.write(S);
+}
+
+bool colorFromDDS(const plDDSurface& dds, plMipmap* target)
+{
+    if (!hasDDSFields(dds))
+        return false;
+    if (!(dds.fPFFlags & plDDSurface::DDPF_RGB) || dds.fBitCount != 24 || dds.fRBitMask != 0xFF0000
+        || dds.fGBitMask != 0xFF00 || dds.fBBitMask != 0xFF) {
+        Prompts::critical(
+            nullptr, tr("Error importing JPEG"), tr("DDS file should be in RGB888 format"));
+        return false;
+    }
+    target->Create(dds.fWidth, dds.fHeight, 0, plBitmap::kJPEGCompression, 0, 0);
+    target->setColorData(dds.data().data(), dds.data().size());
+    return true;
+}
+
+bool alphaFromDDS(const plDDSurface& dds, plMipmap* target)
+{
+    if (!hasDDSFields(dds))
+        return false;
+    if (!(dds.fPFFlags & plDDSurface::DDPF_LUMINANCE) || dds.fBitCount != 8
+        || dds.fRBitMask != 0xFF) {
+        Prompts::critical(nullptr, tr("Error importing JPEG"),
+            tr("DDS file should be in Luminance 8-bit format"));
+        return false;
+    }
+    if (target->fWidth != dds.fWidth || target->fHeight != dds.fHeight) {
+        Prompts::critical(
+            nullptr, tr("Error importing JPEG"), tr("Alpha DDS size does not match image size"));
+        return false;
+    }
+    target->setAlphaData(dds.data().data(), dds.data().size());
+    return true;
+}
+
+QMipmap::QMipmap(plCreatable* pCre, QWidget* parent)
+    : QCreatable(pCre, plMipmap::kClassIndex, parent)
+{
+    plMipmap* mip = plMipmap::Convert(fCreatable, true);
+    fFlags = bitmapFlagGroup(mip->fFlags, this);
+
+    auto* props = new QGroupBox(tr("Texture Propreties"), this);
+    auto* propLayout = new QGridLayout(props);
+    propLayout->setVerticalSpacing(0);
+    propLayout->setHorizontalSpacing(8);
+    propLayout->addWidget(new QLabel(tr("Bits per Pixel:"), props), 0, 0);
+    propLayout->addWidget(new QLabel(QStringLiteral("%1").arg(mip->fPixelSize), props), 0, 1);
+    propLayout->addItem(new QSpacerItem(16, 0), 0, 2, 2, 1);
+    propLayout->addWidget(new QLabel(tr("Compression Type:"), props), 0, 3);
+    propLayout->addWidget(new QLabel(compressionName(mip), props), 0, 4);
+    propLayout->addWidget(new QLabel(tr("Texture Size:"), props), 1, 0);
+    propLayout->addWidget(
+        new QLabel(QStringLiteral("%1x%2").arg(mip->fWidth).arg(mip->fHeight), props), 1, 1);
+    propLayout->addWidget(new QLabel(tr("Color Space:"), props), 1, 3);
+    QString space;
+    if (mip->fSpace < plBitmap::kNumSpaceNames && plBitmap::kSpaceNames[mip->fSpace])
+        space = QString::fromUtf8(plBitmap::kSpaceNames[mip->fSpace]);
+    propLayout->addWidget(new QLabel(space, props), 1, 4);
+
+    QCreatableLink* preview
+        = FormPattern::basePartLink(this, tr("Preview"), kFormPreview | plMipmap::kClassIndex);
+
+    fExportDDS = new QLinkLabel(tr("Export DDS..."), this);
+    fExportJPEG = new QLinkLabel(tr("Export Jpeg..."), this);
+    fImportDDS = new QLinkLabel(tr("Import DDS..."), this);
+    fImportJPEG = new QLinkLabel(tr("Import Jpeg..."), this);
+    const bool jpeg = mip->fCompressionType == plBitmap::kJPEGCompression;
+    fExportDDS->setEnabled(!jpeg);
+    fExportJPEG->setEnabled(jpeg);
+
+    QGridLayout* layout = FormPattern::formGrid(this);
+    layout->addWidget(fFlags, 0, 0, 1, 2);
+    layout->addWidget(props, 1, 0, 1, 2);
+    layout->addWidget(preview, 2, 0, 1, 2);
+    layout->addItem(new QSpacerItem(0, 8), 3, 0);
+    layout->addWidget(fExportDDS, 4, 0);
+    layout->addWidget(fExportJPEG, 4, 1);
+    layout->addWidget(fImportDDS, 5, 0);
+    layout->addWidget(fImportJPEG, 5, 1);
+
+    connect(fExportDDS, &QLinkLabel::activated, this, &QMipmap::onExportDDS);
+    connect(fExportJPEG, &QLinkLabel::activated, this, &QMipmap::onExportJPEG);
+    connect(fImportDDS, &QLinkLabel::activated, this, &QMipmap::onImportDDS);
+    connect(fImportJPEG, &QLinkLabel::activated, this, &QMipmap::onImportJPEG);
+}
+
+void QMipmap::commitEdits()
+{
+    plMipmap::Convert(fCreatable, true)->fFlags = bitmapFlags(fFlags);
+}
+
+void QMipmap::onExportDDS()
+{
+    plMipmap* mip = plMipmap::Convert(fCreatable, true);
+    const QString path = Prompts::getSaveFileName(
+        this, tr("Export DDS"), defaultPath(mip), tr("DDS Files (*.dds)"));
+    if (path.isEmpty())
+        return;
+    bool opened = true;
+    try {
+        writeFileSafely(path, [&](const QString& temp) {
+            hsFileStream S(PlasmaVer::pvUnknown);
+            if (!S.open(toPlString(temp), 3))
+                throw OpenFailure();
+            plDDSurface dds;
+            dds.setFromMipmap(mip);
+            dds.write(&S);
+            S.close();
+        });
+    } catch (const OpenFailure&) {
+        opened = false;
+        Prompts::critical(this, tr("Error exporting DDS"),
+            tr("Error: Could not open file %1 for writing").arg(path));
+    } catch (const hsException& ex) {
+        Prompts::critical(this, tr("Error exporting DDS"), QString::fromUtf8(ex.what()));
+    }
+    if (opened)
+        rememberFolder(path);
+}
+
+void QMipmap::onExportJPEG()
+{
+    plMipmap* mip = plMipmap::Convert(fCreatable, true);
+    const QString base = defaultPath(mip);
+    const QString colorFilter
+        = mip->getJPEGImage().empty() ? tr("DDS Files (*.dds)") : tr("JPEG Files (*.jpg)");
+    const QString colorPath
+        = Prompts::getSaveFileName(this, tr("Export JPEG Image"), base, colorFilter);
+    if (colorPath.isEmpty())
+        return;
+    const QString alphaFilter
+        = mip->getJPEGAlpha().empty() ? tr("DDS Files (*.dds)") : tr("JPEG Files (*.jpg)");
+    const QString alphaPath = Prompts::getSaveFileName(
+        this, tr("Export JPEG Alpha"), base + QStringLiteral("_ALPHA"), alphaFilter);
+    if (alphaPath.isEmpty())
+        return;
+
+    const QString title = tr("Error exporting JPEG");
+    if (!exportFile(this, title, colorPath, [mip](hsStream* S) {
+            const std::vector<uint8_t>& jpeg = mip->getJPEGImage();
+            if (!jpeg.empty())
+                S->write(jpeg.size(), jpeg.data());
+            else
+                writeColorDDS(mip, S);
+        }))
+        return;
+    if (!exportFile(this, title, alphaPath, [mip](hsStream* S) {
+            const std::vector<uint8_t>& jpeg = mip->getJPEGAlpha();
+            if (!jpeg.empty())
+                S->write(jpeg.size(), jpeg.data());
+            else
+                writeAlphaDDS(mip, S);
+        }))
+        return;
+    rememberFolder(colorPath);
+}
+
+void QMipmap::onImportDDS()
+{
+    const QString path = openOne(this, tr("Import DDS"), tr("DDS Files (*.dds)"));
+    if (path.isEmpty())
+        return;
+    try {
+        plDDSurface dds;
+        readDDS(path, dds);
+        std::unique_ptr<plMipmap> created(dds.createMipmap());
+        plMipmap::Convert(fCreatable, true)->CopyFrom(*created);
+    } catch (const OpenFailure&) {
+        Prompts::critical(this, tr("Error importing DDS"),
+            tr("Error: Could not open file %1 for reading").arg(path));
+        return;
+    } catch (const hsException& ex) {
+        Prompts::critical(this, tr("Error importing DDS"), QString::fromUtf8(ex.what()));
+    }
+    rememberFolder(path);
+}
+
+void QMipmap::onImportJPEG()
+{
+    const QString filter = tr("JPEG Files (*.jpg *.jpeg *.dds)");
+    const QString colorPath = openOne(this, tr("Import JPEG"), filter);
+    if (colorPath.isEmpty())
+        return;
+    const QString alphaPath = openOne(this, tr("Import JPEG Alpha"), filter);
+    if (alphaPath.isEmpty())
+        return;
+
+    const QString title = tr("Error importing JPEG");
+    plMipmap temp;
+    bool success = true;
+    auto cannotOpen = [&](const QString& path) {
+        Prompts::critical(this, title, tr("Error: Could not open file %1 for reading").arg(path));
+        success = false;
+    };
+
+    // The colour image.
+    try {
+        if (colorPath.toLower().endsWith(QLatin1String(".dds"))) {
+            plDDSurface dds;
+            readDDS(colorPath, dds);
+            success = colorFromDDS(dds, &temp) && success;
+        } else {
+            std::vector<uint8_t> bytes;
+            if (!readWhole(colorPath, bytes)) {
+                cannotOpen(colorPath);
+            } else {
+                QImage image;
+                if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) {
+                    Prompts::critical(
+                        this, title, tr("%1 is not a readable JPEG image").arg(colorPath));
+                    success = false;
+                } else {
+                    temp.Create(static_cast<unsigned>(image.width()),
+                        static_cast<unsigned>(image.height()), 0, plBitmap::kJPEGCompression, 0, 0);
+                    temp.setImageJPEG(bytes.data(), bytes.size());
+                }
+            }
+        }
+    } catch (const OpenFailure&) {
+        cannotOpen(colorPath);
+    } catch (const hsException& ex) {
+        Prompts::critical(this, title, QString::fromUtf8(ex.what()));
+        success = false;
+    }
+
+    // The alpha image, only onto a colour image that read well.
+    if (success) {
+        try {
+            if (alphaPath.toLower().endsWith(QLatin1String(".dds"))) {
+                plDDSurface dds;
+                readDDS(alphaPath, dds);
+                success = alphaFromDDS(dds, &temp) && success;
+            } else {
+                std::vector<uint8_t> bytes;
+                if (!readWhole(alphaPath, bytes))
+                    cannotOpen(alphaPath);
+                else
+                    temp.setAlphaJPEG(bytes.data(), bytes.size());
+            }
+        } catch (const OpenFailure&) {
+            cannotOpen(alphaPath);
+        } catch (const hsException& ex) {
+            Prompts::critical(this, title, QString::fromUtf8(ex.what()));
+            success = false;
+        }
+    }
+
+    if (success)
+        plMipmap::Convert(fCreatable, true)->CopyFrom(temp);
+    rememberFolder(colorPath);
+}
