@@ -56,6 +56,7 @@
 #include "QAudioInterface.h"
 #include "QCoordinateInterface.h"
 #include "QCubicEnvironmap.h"
+#include "QSceneObj_Preview.h"
 #include "QMipmap.h"
 #include "QMipmap_Preview.h"
 #include "QDrawInterface.h"
@@ -168,6 +169,10 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case kFormPreview | plMipmap::kClassIndex:
         if (plMipmap::Convert(obj, false))
             return new QMipmap_Preview(obj, parent);
+        break;
+    case kFormPreview | plSceneObject::kClassIndex:
+        if (plSceneObject::Convert(obj, false))
+            return new QSceneObj_Preview(obj, parent);
         break;
     case plCubicEnvironmap::kClassIndex:
         if (plCubicEnvironmap::Convert(obj, false))

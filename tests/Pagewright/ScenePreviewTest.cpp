@@ -1,0 +1,113 @@
+#include "FormFactory.h"
+#include "Objects/Scene/plCoordinateInterface.h"
+#include "Objects/Scene/plSceneObject.h"
+#include "PagewrightMain.h"
+#include "PagewrightTestSupport.h"
+#include "QPlasmaRender.h"
+#include "QSceneObj_Preview.h"
+#include "QTrackball.h"
+
+#include <QActionGroup>
+#include <QToolBar>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+plLocation location()
+{
+    plLocation loc;
+    loc.setSeqPrefix(4);
+    loc.setPageNum(0);
+    return loc;
+}
+
+/// The angle (degrees) and axis of a pure rotation matrix.
+float rotationAngle(const QMatrix4x4& m)
+{
+    const float trace = m(0, 0) + m(1, 1) + m(2, 2);
+    return float(std::acos(std::max(-1.0f, std::min(1.0f, (trace - 1.0f) / 2.0f))) * 180.0 / M_PI);
+}
+
+} // namespace
+
+class ScenePreviewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trackballTurnsTwiceTheAngleBetweenTheSpherePoints()
+    {
+        QTrackball ball;
+        ball.press(QPointF(0, 0));
+        ball.drag(QPointF(1, 0));
+        QVERIFY(std::abs(rotationAngle(ball.rotation()) - 180.0f) < 0.01f);
+        QVERIFY(std::abs(ball.rotation()(1, 1) - 1.0f) < 1e-4f); // about the Y axis
+        ball.drag(QPointF(0.5, 0));
+        QVERIFY(std::abs(rotationAngle(ball.rotation()) - 60.0f) < 0.01f);
+        // A drag back to the press point is no turn at all, never undefined.
+        ball.drag(QPointF(0, 0));
+        QVERIFY(!std::isnan(ball.rotation()(0, 0)));
+    }
+
+    void previewFramesTheObjectAndZoomsWithTheRightButton()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        PagewrightMain window;
+        makePage(window.resManager(), "Isle", "Scene", 4, 0);
+        auto* obj = plSceneObject::Convert(addObject(window.resManager(), location(), 1, "Rock"));
+        auto* bare = plSceneObject::Convert(addObject(window.resManager(), location(), 1, "Bare"));
+        auto* ci = plCoordinateInterface::Convert(
+            addObject(window.resManager(), location(), 21, "RockCI"));
+        obj->setCoordInterface(ci->getKey());
+
+        std::unique_ptr<QCreatable> form(createObjectForm(obj, nullptr, short(0x1001)));
+        auto* preview = qobject_cast<QSceneObj_Preview*>(form.get());
+        QVERIFY(preview);
+        QPlasmaRender* view = preview->view();
+        // Only a coordinate interface: the unit box about the origin.
+        QVERIFY(std::abs(view->zoom() - std::sqrt(3.0f)) < 1e-5f);
+        QCOMPARE(view->centre(), QVector3D(0, 0, 0));
+        QCOMPARE(view->drawMode(), QPlasmaRender::kTextured);
+        QToolBar* bar = preview->findChild<QToolBar*>();
+        QVERIFY(bar);
+        QCOMPARE(bar->actions().size(), 4);
+        QVERIFY(bar->actions().at(3)->isChecked());
+        QCOMPARE(bar->actions().at(1)->text(), QStringLiteral("Wireframe"));
+
+        preview->resize(400, 400);
+        preview->show();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QVERIFY(view->listId(obj->getKey(), QPlasmaRender::kTextured) >= 0);
+        QCOMPARE(view->listId(obj->getKey(), QPlasmaRender::kPoints), -1);
+
+        // Textured, Points, Textured: the textured list is kept.
+        const int textured = view->listId(obj->getKey(), QPlasmaRender::kTextured);
+        bar->actions().at(0)->trigger();
+        QCOMPARE(view->drawMode(), QPlasmaRender::kPoints);
+        QVERIFY(view->listId(obj->getKey(), QPlasmaRender::kPoints) >= 0);
+        bar->actions().at(3)->trigger();
+        QCOMPARE(view->listId(obj->getKey(), QPlasmaRender::kTextured), textured);
+
+        // A right drag down by 160 pixels adds 10; up by 160 stops at 0.
+        const float start = view->zoom();
+        QTest::mousePress(view, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+        QMouseEvent down(
+            QEvent::MouseMove, QPoint(100, 260), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &down);
+        QVERIFY(std::abs(view->zoom() - (start + 10.0f)) < 1e-4f);
+        QMouseEvent up(
+            QEvent::MouseMove, QPoint(100, -60), Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &up);
+        QCOMPARE(view->zoom(), 0.0f);
+
+        // Neither interface: the bounds stay at zero.
+        std::unique_ptr<QCreatable> bareForm(createObjectForm(bare, nullptr, short(0x1001)));
+        QCOMPARE(qobject_cast<QSceneObj_Preview*>(bareForm.get())->view()->zoom(), 0.0f);
+        QVERIFY(prompts.messages.empty());
+    }
+};
+
+QTEST_MAIN(ScenePreviewTest)
+#include "ScenePreviewTest.moc"
