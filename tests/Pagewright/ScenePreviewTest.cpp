@@ -6,6 +6,8 @@
 #include "QPlasmaRender.h"
 #include "QSceneObj_Preview.h"
 #include "QTrackball.h"
+#include "ResManager/plPageInfo.h"
+#include "SampleAge.h"
 
 #include <QActionGroup>
 #include <QToolBar>
@@ -105,6 +107,42 @@ private slots:
         // Neither interface: the bounds stay at zero.
         std::unique_ptr<QCreatable> bareForm(createObjectForm(bare, nullptr, short(0x1001)));
         QCOMPARE(qobject_cast<QSceneObj_Preview*>(bareForm.get())->view()->zoom(), 0.0f);
+        QVERIFY(prompts.messages.empty());
+    }
+
+    void previewDrawsTheSpansOfASampleObjectInEveryMode()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        PagewrightMain window;
+        TempDir dir;
+        const std::vector<std::string> paths = WriteSampleAge(dir.path().string(), PlasmaVer::MOUL);
+        for (const std::string& path : paths)
+            window.openPath(QString::fromStdString(path));
+        plSceneObject* table = nullptr;
+        for (const plLocation& loc : window.resManager()->getLocations()) {
+            if (window.resManager()->FindPage(loc)->getPage() != SampleAgeInfo::SecondPage())
+                continue;
+            for (const plKey& key : window.resManager()->getKeys(loc, 1))
+                if (key->getName() == "Table")
+                    table = plSceneObject::Convert(key->getObj(), false);
+        }
+        QVERIFY(table);
+
+        QSceneObj_Preview preview(table);
+        QPlasmaRender* view = preview.view();
+        QVERIFY(view->zoom() > 0.0f);
+        QVERIFY(view->textureCount() >= 1);
+        preview.resize(300, 300);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        for (int mode : { 0, 1, 2, 3 }) {
+            view->changeMode(static_cast<QPlasmaRender::DrawMode>(mode));
+            QVERIFY(view->listId(table->getKey(), static_cast<QPlasmaRender::DrawMode>(mode)) >= 0);
+        }
+        const QImage frame = view->grabFrameBuffer();
+        QVERIFY(!frame.isNull());
+        QCOMPARE(frame.pixelColor(0, 0), QColor(0, 255, 255));
         QVERIFY(prompts.messages.empty());
     }
 };
