@@ -1,5 +1,12 @@
 #include "QPlasmaDocument.h"
 
+#include "Debug/hsExceptions.h"
+#include "KeyPrompt.h"
+#include "StringConvert.h"
+#include "Stream/hsFileStream.h"
+
+#include <algorithm>
+
 QPlasmaDocument::QPlasmaDocument(DocumentKind kind, QWidget* parent)
     : QWidget(parent)
     , fKind(kind)
@@ -52,4 +59,62 @@ void QPlasmaDocument::maybeClean()
 {
     if (!fPersistDirty)
         makeClean();
+}
+
+std::unique_ptr<hsStream> QPlasmaDocument::openGameFile(const QString& filename,
+    plEncryptedStream::EncryptionType& found, uint32_t typedKey[4])
+{
+    const plString path = toPlString(filename);
+    found = plEncryptedStream::EncNone;
+    if (!plEncryptedStream::IsFileEncrypted(path)) {
+        auto file = std::make_unique<hsFileStream>(PlasmaVer::MOUL);
+        if (!file->open(path, fmRead))
+            throw hsFileException(__FILE__, __LINE__, "cannot open it");
+        return file;
+    }
+    auto encrypted = std::make_unique<plEncryptedStream>(PlasmaVer::Prime);
+    if (!encrypted->open(path, fmRead, plEncryptedStream::EncDetect))
+        throw hsFileException(__FILE__, __LINE__, "cannot open it");
+    found = encrypted->getEncType();
+    switch (found) {
+    case plEncryptedStream::EncDroid:
+        std::copy(key(), key() + 4, typedKey);
+        if (!promptKey(this, typedKey)) {
+            encrypted->close();
+            return nullptr;
+        }
+        encrypted->setKey(typedKey);
+        break;
+    case plEncryptedStream::EncAes:
+        encrypted->setVer(PlasmaVer::EoA);
+        break;
+    case plEncryptedStream::EncXtea:
+        break;
+    default:
+        found = encryption(); // nothing known was found: keep the kind
+        break;
+    }
+    return encrypted;
+}
+
+std::unique_ptr<hsStream> QPlasmaDocument::createGameFile(const plString& path) const
+{
+    const plEncryptedStream::EncryptionType kind = encryption();
+    if (kind == plEncryptedStream::EncNone) {
+        auto file = std::make_unique<hsFileStream>(PlasmaVer::MOUL);
+        if (!file->open(path, fmCreate))
+            throw hsFileException(__FILE__, __LINE__, "cannot create it");
+        return file;
+    }
+    auto encrypted = std::make_unique<plEncryptedStream>(PlasmaVer::Prime);
+    plEncryptedStream::EncryptionType openKind = kind;
+    if (kind == plEncryptedStream::EncDroid)
+        encrypted->setKey(key());
+    else if (kind == plEncryptedStream::EncAes)
+        encrypted->setVer(PlasmaVer::EoA);
+    else if (kind != plEncryptedStream::EncXtea)
+        openKind = plEncryptedStream::EncNone;
+    if (!encrypted->open(path, fmCreate, openKind))
+        throw hsFileException(__FILE__, __LINE__, "cannot create it");
+    return encrypted;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 
 /// What a file is edited as; the main window picks it from the file's
 /// extension or name.
@@ -101,6 +102,20 @@ protected:
     void makePersistentDirty();
     /// The key words the document kinds fill through promptKey.
     uint32_t* keyWords() { return fKey; }
+
+    /// Opens a sum or package file for reading, in the stream version of
+    /// its kind (plain MOUL, XTEA and key-based Prime, AES EoA). `found` is
+    /// the kind read; a file of no known kind keeps the document's. For a
+    /// key-based file the key is asked for into `typedKey` (starting from
+    /// the document's), so a wrong key never becomes the one it saves with.
+    /// Returns null when the key question was cancelled; throws
+    /// hsFileException ("cannot open it") when the file cannot be opened.
+    std::unique_ptr<hsStream> openGameFile(const QString& filename,
+        plEncryptedStream::EncryptionType& found, uint32_t typedKey[4]);
+    /// Creates `path` for writing in the document's encryption kind, with
+    /// its key and stream version; throws hsFileException ("cannot create
+    /// it") when the file cannot be created.
+    std::unique_ptr<hsStream> createGameFile(const plString& path) const;
 
 private:
     DocumentKind fKind;

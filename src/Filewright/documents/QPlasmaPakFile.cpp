@@ -141,32 +141,9 @@ bool QPlasmaPakFile::loadFile(const QString& filename)
     plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
     uint32_t typedKey[4] = { 0, 0, 0, 0 };
     try {
-        if (plEncryptedStream::IsFileEncrypted(path)) {
-            auto encrypted = std::make_unique<plEncryptedStream>(PlasmaVer::Prime);
-            if (!encrypted->open(path, fmRead, plEncryptedStream::EncDetect))
-                throw hsFileException(__FILE__, __LINE__, "cannot open it");
-            found = encrypted->getEncType();
-            if (found == plEncryptedStream::EncDroid) {
-                // A key that turns out wrong must not become the one this
-                // document saves with.
-                std::copy(key(), key() + 4, typedKey);
-                if (!promptKey(this, typedKey)) {
-                    encrypted->close();
-                    return false;
-                }
-                encrypted->setKey(typedKey);
-            } else if (found == plEncryptedStream::EncAes) {
-                encrypted->setVer(PlasmaVer::EoA);
-            } else if (found != plEncryptedStream::EncXtea) {
-                found = encryption();
-            }
-            stream = std::move(encrypted);
-        } else {
-            auto file = std::make_unique<hsFileStream>(PlasmaVer::MOUL);
-            if (!file->open(path, fmRead))
-                throw hsFileException(__FILE__, __LINE__, "cannot open it");
-            stream = std::move(file);
-        }
+        stream = openGameFile(filename, found, typedKey);
+        if (!stream)
+            return false;
     } catch (const std::exception& error) {
         plDebug::Error(
             "Error reading Package file %s: %s", filename.toUtf8().constData(), error.what());
@@ -208,25 +185,7 @@ bool QPlasmaPakFile::saveTo(const QString& filename)
     }
     bool written = false;
     try {
-        std::unique_ptr<hsStream> stream;
-        if (kind == plEncryptedStream::EncNone) {
-            auto file = std::make_unique<hsFileStream>(PlasmaVer::MOUL);
-            if (!file->open(replace.tempPath(), fmCreate))
-                throw hsFileException(__FILE__, __LINE__, "cannot create it");
-            stream = std::move(file);
-        } else {
-            auto encrypted = std::make_unique<plEncryptedStream>(PlasmaVer::Prime);
-            plEncryptedStream::EncryptionType openKind = kind;
-            if (kind == plEncryptedStream::EncDroid)
-                encrypted->setKey(key());
-            else if (kind == plEncryptedStream::EncAes)
-                encrypted->setVer(PlasmaVer::EoA);
-            else if (kind != plEncryptedStream::EncXtea)
-                openKind = plEncryptedStream::EncNone;
-            if (!encrypted->open(replace.tempPath(), fmCreate, openKind))
-                throw hsFileException(__FILE__, __LINE__, "cannot create it");
-            stream = std::move(encrypted);
-        }
+        std::unique_ptr<hsStream> stream = createGameFile(replace.tempPath());
         written = writePackage(stream.get(), filename);
         if (written)
             replace.commit();

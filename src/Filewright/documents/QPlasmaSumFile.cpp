@@ -150,45 +150,9 @@ bool QPlasmaSumFile::loadFile(const QString& filename)
     plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
     uint32_t typedKey[4] = { 0, 0, 0, 0 };
     try {
-        if (plEncryptedStream::IsFileEncrypted(path)) {
-            auto encrypted = std::make_unique<plEncryptedStream>(PlasmaVer::Prime);
-            if (!encrypted->open(path, fmRead, plEncryptedStream::EncDetect)) {
-                plDebug::Error(
-                    "Error reading SUM file %s: cannot open it", utf8(filename).constData());
-                return false;
-            }
-            found = encrypted->getEncType();
-            switch (found) {
-            case plEncryptedStream::EncDroid: {
-                // The key typed is tried on a copy: a wrong one must not
-                // become the key this document saves with.
-                std::copy(key(), key() + 4, typedKey);
-                if (!promptKey(this, typedKey)) {
-                    encrypted->close();
-                    return false;
-                }
-                encrypted->setKey(typedKey);
-                break;
-            }
-            case plEncryptedStream::EncAes:
-                encrypted->setVer(PlasmaVer::EoA);
-                break;
-            case plEncryptedStream::EncXtea:
-                break;
-            default:
-                found = encryption(); // nothing known was found: keep the kind
-                break;
-            }
-            stream = std::move(encrypted);
-        } else {
-            auto file = std::make_unique<hsFileStream>(PlasmaVer::MOUL);
-            if (!file->open(path, fmRead)) {
-                plDebug::Error(
-                    "Error reading SUM file %s: cannot open it", utf8(filename).constData());
-                return false;
-            }
-            stream = std::move(file);
-        }
+        stream = openGameFile(filename, found, typedKey);
+        if (!stream)
+            return false;
     } catch (const std::exception& error) {
         plDebug::Error("Error reading SUM file %s: %s", utf8(filename).constData(), error.what());
         return false;
@@ -232,28 +196,8 @@ bool QPlasmaSumFile::saveTo(const QString& filename)
 
     bool written = false;
     try {
-        if (kind == plEncryptedStream::EncNone) {
-            hsFileStream file(PlasmaVer::MOUL);
-            if (file.open(replace.tempPath(), fmCreate))
-                written = writeSum(&file, filename);
-            else
-                plDebug::Error(
-                    "Error writing SUM file %s: cannot create it", utf8(filename).constData());
-        } else {
-            plEncryptedStream encrypted(PlasmaVer::Prime);
-            plEncryptedStream::EncryptionType openKind = kind;
-            if (kind == plEncryptedStream::EncDroid)
-                encrypted.setKey(key());
-            else if (kind == plEncryptedStream::EncAes)
-                encrypted.setVer(PlasmaVer::EoA);
-            else if (kind != plEncryptedStream::EncXtea)
-                openKind = plEncryptedStream::EncNone;
-            if (encrypted.open(replace.tempPath(), fmCreate, openKind))
-                written = writeSum(&encrypted, filename);
-            else
-                plDebug::Error(
-                    "Error writing SUM file %s: cannot create it", utf8(filename).constData());
-        }
+        std::unique_ptr<hsStream> stream = createGameFile(replace.tempPath());
+        written = writeSum(stream.get(), filename);
         if (written)
             replace.commit();
     } catch (const std::exception& error) {
