@@ -132,9 +132,13 @@ bool versionFromWords(int16_t major, int16_t minor, PlasmaVer current, PlasmaVer
     }
 }
 
+// The age and page names come from the file, so they are made file-safe: a
+// name holding a folder separator must not put the folder (whose .po files a
+// repack deletes) anywhere but beside the input file.
 std::string objectFolderName(const std::string& path, const plString& age, const plString& page)
 {
-    return ToolPaths::Folder(path) + age.str() + "_" + page.str() + "_PRP/";
+    return ToolPaths::Folder(path) + CleanFileName(age, false).str() + "_"
+        + CleanFileName(page, false).str() + "_PRP/";
 }
 
 // The .po files of an object folder, sorted by name so that packing is the

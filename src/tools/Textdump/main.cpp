@@ -6,6 +6,7 @@
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
 #include "PRC/pfPrcHelper.h"
+#include "ResManager/CleanFileName.h"
 #include "ResManager/plResManager.h"
 #include "Stream/hsMappedFile.h"
 #include "Stream/hsSafeFileWriter.h"
@@ -91,7 +92,10 @@ int main(int argc, char** argv)
             return 1;
         }
 
-        std::string folder = ToolPaths::Folder(path) + page->getAge().str() + "_PRC/";
+        // The age name comes from the page: made file-safe, it cannot put
+        // the output folder anywhere but beside the page.
+        std::string folder
+            = ToolPaths::Folder(path) + CleanFileName(page->getAge(), false).str() + "_PRC/";
         std::string file = ToolPaths::FileName(ToolPaths::ReplaceSuffix(path, ".prc"));
         std::string outPath = folder + file;
         if (!ToolPaths::FitsPlatform(outPath)) {

@@ -226,3 +226,32 @@ TEST_F(RebinderTest, BrokenInputsEndWithAMessageNamingTheFile)
     EXPECT_EQ(badObject.exitCode, 1);
     EXPECT_NE(badObject.err.find("Plain Keyed.po"), std::string::npos) << badObject.err;
 }
+
+TEST_F(RebinderTest, NamesFromThePageCannotPutTheObjectFolderElsewhere)
+{
+    fs::create_directory(dir.file("work"));
+    {
+        plResManager mgr;
+        mgr.setVer(PlasmaVer::PotS, true);
+        auto* page = new plPageInfo("../Escape", "Sub/Page");
+        page->setLocation(plLocation(9, 9));
+        mgr.AddPage(page);
+        auto* obj = new plRawKeyedObject(0x7C);
+        obj->setData({ 1, 2, 3 });
+        obj->init("Thing");
+        mgr.AddObject(page->getLocation(), obj);
+        mgr.WritePage(dir.file("work/hostile.prp"), page);
+    }
+    const std::string page = dir.file("work/hostile.prp");
+    std::vector<ObjectSnapshot> before = PageSnapshot(page);
+    ToolResult repack = runTool(REBINDER_PATH, { "hostile.prp" }, dir.file("work"));
+    ASSERT_EQ(repack.exitCode, 0) << repack.err;
+    EXPECT_EQ(PageSnapshot(page), before);
+
+    ToolResult extract = runTool(REBINDER_PATH, { "-x", "hostile.prp" }, dir.file("work"));
+    ASSERT_EQ(extract.exitCode, 0) << extract.err;
+    EXPECT_TRUE(fs::exists(dir.file("work/.._Escape_Sub_Page_PRP/[007C]Thing.po")));
+    for (auto& entry : fs::directory_iterator(dir.path()))
+        EXPECT_TRUE(entry.path().filename() == "work" || entry.path().filename() == "src")
+            << entry.path();
+}

@@ -3,6 +3,7 @@
 #include "ToolRun.h"
 
 #include "PRC/pfPrcParser.h"
+#include "ResManager/plResManager.h"
 
 #include <gtest/gtest.h>
 
@@ -88,4 +89,23 @@ TEST(TextdumpTest, OptionsApplyToEveryPageAndNamesUseTheFileName)
             + folder + "two.page.prc\n");
     EXPECT_EQ(TempDir::read(dir.file(folder + "one.prc")).find("<Page "), 0u);
     EXPECT_EQ(TempDir::read(dir.file(folder + "two.page.prc")).find("<Page "), 0u);
+}
+
+TEST(TextdumpTest, TheAgeNameCannotPutTheOutputFolderElsewhere)
+{
+    TempDir dir;
+    fs::create_directory(dir.file("work"));
+    {
+        plResManager mgr;
+        mgr.setVer(PlasmaVer::PotS, true);
+        auto* page = new plPageInfo("../Escape", "Page");
+        page->setLocation(plLocation(9, 9));
+        mgr.AddPage(page);
+        mgr.WritePage(dir.file("work/hostile.prp"), page);
+    }
+    ToolResult r = runTool(TEXTDUMP_PATH, { "hostile.prp" }, dir.file("work"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Writing .._Escape_PRC/hostile.prc\n");
+    EXPECT_TRUE(fs::exists(dir.file("work/.._Escape_PRC/hostile.prc")));
+    EXPECT_FALSE(fs::exists(dir.file("Escape_PRC")));
 }
