@@ -639,7 +639,9 @@ void FilewrightMain::onSaveAs()
 void FilewrightMain::onRevert()
 {
     QPlasmaDocument* doc = currentDocument();
-    if (!doc)
+    // A document made by New has no file to go back to; its bare name could
+    // only read some other file of the working folder.
+    if (!doc || doc->isNeverWritten())
         return;
     if (doc->isDirty()) {
         const auto answer = UserDialogs::current().question(this, tr("Are you sure?"),

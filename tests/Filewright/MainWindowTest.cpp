@@ -566,6 +566,22 @@ void MainWindowTest::reloadAsksBeforeDroppingChanges()
     QCOMPARE(dialogs.questions.size(), 2);
     window.action(FilewrightMain::aReload)->trigger(); // clean: no question
     QCOMPARE(dialogs.questions.size(), 2);
+
+    // A new document has no file: Reload neither asks nor reads the file of
+    // its bare name in the working folder.
+    const QString oldCurrent = QDir::currentPath();
+    QDir::setCurrent(fDir.path());
+    writeBytes(path("Unnamed.age"), "someone else's file");
+    QVERIFY(window.newDocument(0));
+    QPlasmaTextDoc* fresh = textDoc(window, 1);
+    window.action(FilewrightMain::aReload)->trigger();
+    QCOMPARE(fresh->documentText(), QString());
+    fresh->editor()->insert("new text");
+    window.action(FilewrightMain::aReload)->trigger();
+    QDir::setCurrent(oldCurrent);
+    QCOMPARE(fresh->documentText(), QString("new text"));
+    QVERIFY(fresh->mustSaveAs());
+    QCOMPARE(dialogs.questions.size(), 2);
 }
 
 void MainWindowTest::editGamesListRebuildsTheCombo()
