@@ -481,6 +481,7 @@ void PagewrightMain::removePageItem(const plLocation& loc)
     if (!item)
         return;
     QTreeWidgetItem* ageItem = item->parent();
+    forgetItem(item);
     delete item;
     if (ageItem && ageItem->childCount() == 0)
         delete ageItem;
@@ -580,6 +581,11 @@ void PagewrightMain::treeClose()
     QPlasmaTreeItem* item = plasmaItem(fBrowserTree->currentItem());
     if (!item)
         return;
+    // The pane's edits of what is closed are dropped with it: deleting the
+    // item moves the selection, and the pane must not write into the item
+    // while it is being destroyed.
+    if (item->type() == QPlasmaTreeItem::kAge || item->type() == QPlasmaTreeItem::kPage)
+        forgetItem(item);
     if (item->type() == QPlasmaTreeItem::kAge) {
         std::vector<plLocation> locations;
         for (auto it = fPageItems.cbegin(); it != fPageItems.cend(); ++it) {
@@ -1071,6 +1077,12 @@ void PagewrightMain::newPage()
     loc.setSeqPrefix(seqPrefix->value());
     loc.setPageNum(pageNum->value());
     page->setLocation(loc);
+    // The library lets the new page take the place of a page loaded at the
+    // same location and frees that page: its forms and its item go first.
+    if (fResMgr.FindPage(loc)) {
+        closeWindows(loc);
+        removePageItem(loc);
+    }
     fResMgr.AddPage(page);
 
     const QString fileName = ageName->text()

@@ -125,6 +125,31 @@ private slots:
         QVERIFY(window.resManager()->getLocations().empty());
     }
 
+    void aNewPageInPlaceOfALoadedOneTakesItsFormsAndItemAway()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        PagewrightMain window;
+        makePage(window.resManager(), "Old", "Gone", 0, 0, { { 1, "Rock" } });
+        window.addPageToTree(window.resManager()->FindPage(location(0, 0)), "/x/Old_Gone.prp");
+        QPlasmaTreeItem* rock = plasmaItem(window.pageItem(location(0, 0))->child(0)->child(0));
+        window.openObjectForm(rock->object());
+        QCOMPARE(int(window.forms().size()), 1);
+
+        // The dialog's location starts at 0/0, where a page is loaded: the
+        // library lets the new page replace it.
+        prompts.onDialog = newPageAnswer(3, "New", "Page");
+        window.action("NewPage")->trigger();
+        QVERIFY(window.forms().empty());
+        QCOMPARE(window.browser()->topLevelItemCount(), 1);
+        QPlasmaTreeItem* page = window.pageItem(location(0, 0));
+        QCOMPARE(page->text(0), QStringLiteral("Page"));
+        QCOMPARE(page->parent()->text(0), QStringLiteral("New"));
+        QCOMPARE(page->fileName(), QStringLiteral("New_Page"));
+        QCOMPARE(page->childCount(), 0);
+        QCOMPARE(page->page(), window.resManager()->FindPage(location(0, 0)));
+    }
+
     void saveAsPreselectsTheFilterOfTheCurrentVersion_data()
     {
         QTest::addColumn<uint>("version");

@@ -171,6 +171,20 @@ private slots:
         QVERIFY(s.pane<QGroupBox>("CloneIDs")->isChecked());
     }
 
+    void closingTheShownPageDropsItsEdits()
+    {
+        Shown s;
+        s.window.browser()->setCurrentItem(s.window.pageItem(location(5, 0)));
+        s.pane<QLineEdit>("AgeName")->setText(QStringLiteral("Elsewhere"));
+        s.pane<QLineEdit>("PageName")->setText(QStringLiteral("Lost"));
+        s.window.treeClose();
+        QVERIFY(!s.window.pageItem(location(5, 0)));
+        QVERIFY(!s.window.resManager()->FindPage(location(5, 0)));
+        QCOMPARE(topTexts(s.window.browser()), QStringList({ "Foo" }));
+        QCOMPARE(s.window.browser()->topLevelItem(0)->childCount(), 1);
+        QVERIFY(s.prompts.messages.empty());
+    }
+
     void deletingTheShownItemDropsItsEdits()
     {
         Shown s;
