@@ -1248,9 +1248,9 @@ QMenu* PagewrightMain::buildContextMenu(QTreeWidgetItem* treeItem)
 void PagewrightMain::treeContextMenu(QPoint pos)
 {
     guarded(this, [&] {
-        QTreeWidgetItem* item = fBrowserTree->itemAt(pos);
-        if (item)
-            fBrowserTree->setCurrentItem(item);
+        // The menu is for the item under the pointer; on empty space there
+        // is none, and the selection goes too.
+        fBrowserTree->setCurrentItem(fBrowserTree->itemAt(pos));
         if (!fBrowserTree->currentItem())
             return;
         std::unique_ptr<QMenu> menu(buildContextMenu(fBrowserTree->currentItem()));

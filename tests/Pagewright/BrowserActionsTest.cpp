@@ -131,6 +131,27 @@ private slots:
         QCOMPARE(entries(o.bar()->child(0)), QStringList({ "&Import..." }));
     }
 
+    void aRightClickPicksTheItemUnderIt()
+    {
+        Opened o;
+        o.window.show();
+        o.window.browser()->expandAll();
+        const QRect barRect = o.window.browser()->visualItemRect(o.bar());
+        QVERIFY(barRect.isValid());
+        o.window.browser()->setCurrentItem(o.object("Scene Object", "Rock"));
+        o.window.treeContextMenu(barRect.center());
+        QCOMPARE(o.window.browser()->currentItem(), o.bar());
+        QCOMPARE(int(o.prompts.menus.size()), 1);
+        QCOMPARE(o.prompts.menus[0], QStringList({ "&Close", "&Import..." }));
+
+        // Below the last item there is nothing to act on: no menu, and the
+        // selected object is not offered for deletion.
+        o.window.browser()->setCurrentItem(o.object("Scene Object", "Rock"));
+        o.window.treeContextMenu(QPoint(4, o.window.browser()->viewport()->height() - 2));
+        QVERIFY(!o.window.browser()->currentItem());
+        QCOMPARE(int(o.prompts.menus.size()), 1);
+    }
+
     void exportedObjectsImportIntoAnotherPage()
     {
         Opened o;
