@@ -59,3 +59,11 @@ bool QCreatable::belongsTo(const plKey& key) const
     hsKeyedObject* keyed = hsKeyedObject::Convert(fCreatable, false);
     return keyed && keyed->getKey() == key;
 }
+
+plKey QCreatable::subObjectOwner() const
+{
+    hsKeyedObject* keyed = hsKeyedObject::Convert(fCreatable, false);
+    if (keyed && keyed->getKey().exists())
+        return keyed->getKey();
+    return fOwner;
+}

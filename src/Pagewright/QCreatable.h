@@ -35,6 +35,9 @@ public:
     void setOwnerKey(const plKey& owner) { fOwner = owner; }
     /// Whether the form shows key's object itself or a sub-object it owns.
     bool belongsTo(const plKey& key) const;
+    /// The owner of a sub-object opened from this form: the form's own
+    /// object's key, or, when that has none, the form's own owner.
+    plKey subObjectOwner() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

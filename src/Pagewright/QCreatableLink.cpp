@@ -3,6 +3,7 @@
 #include "Objects/hsKeyedObject.h"
 #include "PagewrightMain.h"
 #include "Prompts.h"
+#include "QCreatable.h"
 #include "QLinkLabel.h"
 
 #include <QHBoxLayout>
@@ -55,8 +56,23 @@ void QCreatableLink::setKey(plKey key)
 
 void QCreatableLink::objectActivated()
 {
-    if (PagewrightMain* main = mainWindow())
-        main->openObjectForm(fCreatable, fForceType);
+    PagewrightMain* main = mainWindow();
+    if (!main)
+        return;
+    // An object without a key of its own (a time converter, a curve, a
+    // controller) lives inside the object of the form showing this link;
+    // its form must go away with that object, never outlive it.
+    plKey owner;
+    hsKeyedObject* keyed = hsKeyedObject::Convert(fCreatable, false);
+    if (fCreatable && !(keyed && keyed->getKey().exists())) {
+        for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+            if (auto* form = qobject_cast<QCreatable*>(w)) {
+                owner = form->subObjectOwner();
+                break;
+            }
+        }
+    }
+    main->openObjectForm(fCreatable, fForceType, owner);
 }
 
 QPoint QCreatableLink::menuPosition() const

@@ -1,8 +1,11 @@
+#include "Objects/Animation/plATCEaseCurve.h"
 #include "Objects/Modifier/plFadeOpacityMod.h"
 #include "Objects/Surface/plLayer.h"
 #include "Objects/Surface/plLayerAnimation.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
+#include "QATCCurveLink.h"
+#include "QAnimTimeConvert.h"
 
 #include "QControllerLink.h"
 #include "QCreatableLink.h"
@@ -13,6 +16,7 @@
 #include "QLayerMovie.h"
 #include "QLayerSDLAnimation.h"
 #include "QLinkLabel.h"
+#include "QPrcEditor.h"
 #include "ResManager/plFactory.h"
 
 #include <QCheckBox>
@@ -84,6 +88,44 @@ private slots:
         a.prompts.menuChoices.push_back(QStringLiteral("Delete"));
         QMetaObject::invokeMethod(form->controllerLink(QLayerAnimation::kOpacity), "menuRequested");
         QCOMPARE(a.window.forms().size(), size_t(1));
+    }
+
+    void formsOpenedFromItsLinksGoWithTheLayerAnimation()
+    {
+        // The time converter, its curves and the controllers have no key:
+        // their forms must not outlive the layer animation they live in.
+        Animations a;
+        plLayerAnimation* anim = a.add<plLayerAnimation>(67, "Glow");
+        anim->setOpacityCtl(plController::Convert(plFactory::Create(559)));
+        anim->fTimeConvert.setEaseInCurve(plATCEaseCurve::Convert(plFactory::Create(793)));
+        plLayer* base = a.add<plLayer>(6, "Plain");
+        anim->setUnderLay(base->getKey());
+        a.window.openObjectForm(anim);
+        auto* form = qobject_cast<QLayerAnimation*>(a.window.forms()[0]);
+        QTest::mouseClick(form->controllerLink(QLayerAnimation::kOpacity)->linkLabel(), Qt::LeftButton);
+        QTest::mouseClick(form->timeLink()->linkLabel(), Qt::LeftButton);
+        auto* timeForm = qobject_cast<QAnimTimeConvert*>(a.window.forms().back());
+        QVERIFY(timeForm);
+        QTest::mouseClick(timeForm->easeInLink()->linkLabel(), Qt::LeftButton);
+        // A keyed object reached through a link is no sub-object.
+        QTest::mouseClick(form->baseLayerLink()->linkLabel(), Qt::LeftButton);
+        const std::vector<QCreatable*> forms = a.window.forms();
+        QCOMPARE(forms.size(), size_t(5));
+        QVERIFY(qobject_cast<QPrcEditor*>(forms[1]));
+        QCOMPARE(forms[3]->object(), static_cast<plCreatable*>(anim->fTimeConvert.fEaseInCurve));
+        for (int i : { 1, 2, 3 })
+            QCOMPARE(forms[size_t(i)]->ownerKey(), anim->getKey());
+        QVERIFY(!forms[4]->ownerKey().exists());
+
+        a.window.closeObjectWindows(anim->getKey());
+        QCOMPARE(a.window.forms().size(), size_t(1));
+        QCOMPARE(a.window.forms()[0]->object(), static_cast<plCreatable*>(base));
+        a.window.openObjectForm(anim);
+        QTest::mouseClick(
+            qobject_cast<QLayerAnimation*>(a.window.forms()[1])->timeLink()->linkLabel(),
+            Qt::LeftButton);
+        a.window.closeWindows(location());
+        QVERIFY(a.window.forms().empty());
     }
 
     void theMovieSdlAndLinkFormsWriteTheirFields()

@@ -6,8 +6,6 @@
 #include "Objects/Bitmap/plCubicEnvironmap.h"
 #include "QCreatableLink.h"
 #include "QFlagGroup.h"
-#include "QLinkLabel.h"
-#include "SubObjectForms.h"
 
 #include <QGridLayout>
 
@@ -28,11 +26,6 @@ QCubicEnvironmap::QCubicEnvironmap(plCreatable* pCre, QWidget* parent)
         fFaces[i]->setText(names[i]);
         fFaces[i]->setCreatable(map->getFace(i));
         faceLayout->addWidget(fFaces[i], i % 2, i / 2);
-        // A face is part of the cube map: its form goes with the map's page.
-        fFaces[i]->linkLabel()->disconnect(fFaces[i]);
-        plMipmap* face = map->getFace(i);
-        connect(fFaces[i]->linkLabel(), &QLinkLabel::activated, this,
-            [this, face] { SubObjectForms::openSubObject(this, face); });
     }
 
     auto* preview = new QCreatableLink(this, false);

@@ -1,7 +1,7 @@
 #include "SubObjectForms.h"
 
 #include "ClassNames.h"
-#include "Objects/hsKeyedObject.h"
+#include "Objects/plCreatable.h"
 #include "PagewrightMain.h"
 #include "Prompts.h"
 #include "QCreatable.h"
@@ -58,10 +58,7 @@ void SubObjectForms::openSubObject(QCreatable* form, plCreatable* sub)
     PagewrightMain* main = mainWindow();
     if (!main)
         return;
-    plKey owner = form->ownerKey();
-    if (hsKeyedObject* keyed = hsKeyedObject::Convert(form->object(), false))
-        owner = keyed->getKey();
-    main->openObjectForm(sub, -1, owner);
+    main->openObjectForm(sub, -1, form->subObjectOwner());
 }
 
 void SubObjectForms::discardFormsOf(const plCreatable* sub)
