@@ -71,7 +71,11 @@ void forEachSpan(const plDrawInterface* intf,
         const plDrawableSpans* spans = plDrawableSpans::Convert(dkey->getObj(), true);
         if (!spans)
             continue;
-        const plDISpanIndex di = spans->getDIIndex(intf->getDrawableKey(i));
+        // A drawable index the drawable does not have names no spans.
+        const int diIndex = intf->getDrawableKey(i);
+        if (diIndex < 0 || size_t(diIndex) >= spans->getNumDIIndices())
+            continue;
+        const plDISpanIndex di = spans->getDIIndex(diIndex);
         if (di.fFlags & 1)
             continue;
         for (uint32_t index : di.fIndices) {

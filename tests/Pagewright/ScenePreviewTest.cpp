@@ -1,5 +1,6 @@
 #include "FormFactory.h"
 #include "Objects/Scene/plCoordinateInterface.h"
+#include "Objects/Scene/plDrawInterface.h"
 #include "Objects/Scene/plSceneObject.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
@@ -144,6 +145,18 @@ private slots:
         QVERIFY(!frame.isNull());
         QCOMPARE(frame.pixelColor(0, 0), QColor(0, 255, 255));
         QVERIFY(prompts.messages.empty());
+
+        // A drawable index that the drawable lacks (the draw interface form
+        // takes any number) names no spans; the rest frames and draws.
+        auto* draw = plDrawInterface::Convert(table->getDrawInterface()->getObj(), false);
+        QVERIFY(draw);
+        draw->addDrawable(draw->getDrawable(0), 9999);
+        QSceneObj_Preview again(table);
+        QCOMPARE(again.view()->zoom(), view->zoom());
+        again.resize(300, 300);
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QVERIFY(again.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
     }
 };
 
