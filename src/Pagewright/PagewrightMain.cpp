@@ -491,9 +491,23 @@ QPlasmaTreeItem* PagewrightMain::addPageToTree(plPageInfo* page, const QString& 
 {
     const plLocation loc = page->getLocation();
     QPlasmaTreeItem* pageItem = fPageItems.value(loc);
+    // A page of another age that took a shown page's location belongs
+    // under its own age.
+    if (pageItem && pageItem->parent()
+        && pageItem->parent()->text(0) != toQString(page->getAge())) {
+        removePageItem(loc);
+        pageItem = nullptr;
+    }
+    bool showAgain = false;
     if (pageItem) {
         const QList<QTreeWidgetItem*> children = pageItem->takeChildren();
         qDeleteAll(children);
+        // The pane shows the values of the page this one replaces: it is
+        // rebuilt below rather than written into the new page.
+        if (fPaneItem == pageItem) {
+            fPaneItem = nullptr;
+            showAgain = true;
+        }
         pageItem->setPage(page);
         pageItem->setText(0, toQString(page->getPage()));
     } else {
@@ -518,6 +532,8 @@ QPlasmaTreeItem* PagewrightMain::addPageToTree(plPageInfo* page, const QString& 
             new QPlasmaTreeItem(folder, key);
     }
     pageItem->setFileName(fileName);
+    if (showAgain)
+        treeItemChanged(fBrowserTree->currentItem(), nullptr);
     return pageItem;
 }
 

@@ -224,6 +224,58 @@ private slots:
         QCOMPARE(window.mdiArea()->subWindowList().size(), 0);
     }
 
+    void aPageOfAnotherAgeAtAShownLocationReplacesItsItem()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString bar = tempPath(dir, "Foo_District_Bar.prp");
+        const QString other = tempPath(dir, "Qux_District_Other.prp");
+        writePageFile(bar, PlasmaVer::PotS, "Foo", "Bar", 5, 0, { { 1, "ObjA" } });
+        writePageFile(other, PlasmaVer::PotS, "Qux", "Other", 5, 0, { { 7, "Mat" } });
+        PagewrightMain window;
+        window.openPath(bar);
+        // The page is selected, so the property pane shows it.
+        window.browser()->setCurrentItem(window.pageItem(fooLocation(0)));
+        window.openPath(other);
+        QVERIFY(prompts.messages.empty());
+        QCOMPARE(topTexts(window.browser()), QStringList({ "Qux" }));
+        QPlasmaTreeItem* pageItem = window.pageItem(fooLocation(0));
+        QCOMPARE(pageItem->text(0), QStringLiteral("Other"));
+        QCOMPARE(pageItem->parent()->text(0), QStringLiteral("Qux"));
+        QCOMPARE(pageItem->fileName(), QDir::toNativeSeparators(other));
+        QCOMPARE(describePage(pageItem), QStringList({ "Material/Mat" }));
+
+        // The pane follows the page now shown: moving the selection writes
+        // none of the old page's names into the new one.
+        window.browser()->setCurrentItem(pageItem);
+        window.browser()->setCurrentItem(pageItem->child(0));
+        plPageInfo* page = window.resManager()->FindPage(fooLocation(0));
+        QCOMPARE(toQString(page->getAge()), QStringLiteral("Qux"));
+        QCOMPARE(toQString(page->getPage()), QStringLiteral("Other"));
+        QCOMPARE(topTexts(window.browser()), QStringList({ "Qux" }));
+    }
+
+    void reopeningTheShownPageShowsItsNewValues()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString bar = tempPath(dir, "Foo_District_Bar.prp");
+        writePageFile(bar, PlasmaVer::PotS, "Foo", "Bar", 5, 0, { { 1, "ObjA" } });
+        PagewrightMain window;
+        window.openPath(bar);
+        writePageFile(bar, PlasmaVer::PotS, "Foo", "Renamed", 5, 0, { { 1, "ObjA" } });
+        window.browser()->setCurrentItem(window.pageItem(fooLocation(0)));
+        window.openPath(bar);
+        QPlasmaTreeItem* pageItem = window.pageItem(fooLocation(0));
+        QCOMPARE(pageItem->text(0), QStringLiteral("Renamed"));
+        window.browser()->setCurrentItem(pageItem->child(0));
+        QCOMPARE(toQString(window.resManager()->FindPage(fooLocation(0))->getPage()),
+            QStringLiteral("Renamed"));
+        QCOMPARE(pageItem->text(0), QStringLiteral("Renamed"));
+    }
+
     void aBadFileShowsAnErrorAndKeepsEarlierPages()
     {
         IsolatedSettings settings;
