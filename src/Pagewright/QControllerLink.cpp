@@ -48,7 +48,7 @@ void QControllerLink::menuRequested()
         action->setData(int(entry.type));
     }
     QAction* delObj = menu.addAction(tr("Delete"));
-    delObj->setEnabled(fCreatable != nullptr);
+    delObj->setEnabled(creatable() != nullptr);
 
     QAction* chosen = Prompts::execMenu(&menu, menuPosition());
     if (!chosen)

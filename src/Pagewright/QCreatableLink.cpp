@@ -39,19 +39,23 @@ QString QCreatableLink::text() const
 
 void QCreatableLink::setCreatable(plCreatable* pCre)
 {
+    fKey = plKey();
     fCreatable = pCre;
     fObjLabel->setEnabled(pCre != nullptr);
 }
 
 void QCreatableLink::setKey(plKey key)
 {
-    if (!key.exists()) {
-        fCreatable = nullptr;
-        fObjLabel->setEnabled(false);
-        return;
-    }
-    fObjLabel->setEnabled(true);
-    fCreatable = key.isLoaded() ? key->getObj() : nullptr;
+    fCreatable = nullptr;
+    fKey = key;
+    fObjLabel->setEnabled(key.exists());
+}
+
+plCreatable* QCreatableLink::creatable() const
+{
+    if (fKey.exists())
+        return fKey.isLoaded() ? fKey->getObj() : nullptr;
+    return fCreatable;
 }
 
 void QCreatableLink::objectActivated()
@@ -59,12 +63,13 @@ void QCreatableLink::objectActivated()
     PagewrightMain* main = mainWindow();
     if (!main)
         return;
+    plCreatable* obj = creatable();
     // An object without a key of its own (a time converter, a curve, a
     // controller) lives inside the object of the form showing this link;
     // its form must go away with that object, never outlive it.
     plKey owner;
-    hsKeyedObject* keyed = hsKeyedObject::Convert(fCreatable, false);
-    if (fCreatable && !(keyed && keyed->getKey().exists())) {
+    hsKeyedObject* keyed = hsKeyedObject::Convert(obj, false);
+    if (obj && !(keyed && keyed->getKey().exists())) {
         for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
             if (auto* form = qobject_cast<QCreatable*>(w)) {
                 owner = form->subObjectOwner();
@@ -72,7 +77,7 @@ void QCreatableLink::objectActivated()
             }
         }
     }
-    main->openObjectForm(fCreatable, fForceType, owner);
+    main->openObjectForm(obj, fForceType, owner);
 }
 
 QPoint QCreatableLink::menuPosition() const

@@ -24,10 +24,12 @@ public:
     short formType() const { return fForceType; }
     /// The object shown; the caption is enabled exactly when it is not null.
     void setCreatable(plCreatable* pCre);
-    /// The key's object (null when the key's page is not loaded); the
-    /// caption is enabled for every key but the empty one.
+    /// Links to the key's object; the caption is enabled for every key but
+    /// the empty one.
     void setKey(plKey key);
-    plCreatable* creatable() const { return fCreatable; }
+    /// The object linked to: for a key, its object while the key's page is
+    /// loaded (null once the page went away); else the object set.
+    plCreatable* creatable() const;
 
     QLinkLabel* linkLabel() const { return fObjLabel; }
     QLinkLabel* menuLabel() const { return fEditLabel; }
@@ -46,6 +48,9 @@ protected:
     QPoint menuPosition() const;
 
     plCreatable* fCreatable = nullptr;
+    // A keyed object is reached through its key at each use, so that a
+    // link outliving the object's page does not keep a freed pointer.
+    plKey fKey;
     QLinkLabel* fObjLabel;
     QLinkLabel* fEditLabel = nullptr;
     short fForceType = -1;

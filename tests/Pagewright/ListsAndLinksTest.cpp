@@ -337,6 +337,23 @@ private slots:
         QVERIFY(!plain.linkLabel()->isEnabled());
     }
 
+    void aLinkToAnObjectOfAClosedPageSaysItIsNotLoaded()
+    {
+        ScriptedPrompts prompts;
+        QCreatableLink link(nullptr, true);
+        const plKey tex = fKeys.back();
+        link.setKey(tex);
+        QCOMPARE(link.creatable(), tex->getObj());
+        // The link's page goes (closed from the tree, or re-read): the
+        // object is freed while the form that shows the link stays open.
+        fWindow->resManager()->UnloadPage(location(2, 0));
+        QVERIFY(!link.creatable());
+        QTest::mouseClick(link.linkLabel(), Qt::LeftButton);
+        QCOMPARE(int(prompts.messages.size()), 1);
+        QCOMPARE(prompts.messages[0].title, QStringLiteral("NULL Object"));
+        QVERIFY(fWindow->forms().empty());
+    }
+
     void controllerLinkOffersTheControllerClasses()
     {
         SubmenuPrompts prompts;
