@@ -20,16 +20,15 @@
 #include "Objects/Surface/plLayerInterface.h"
 #include "ResManager/plPageInfo.h"
 #include "ResManager/plResManager.h"
-#include "Stream/hsFileStream.h"
+#include "Stream/hsSafeFileWriter.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -211,40 +210,22 @@ void writeObjectGeometry(
     }
 }
 
-/// Writes `target` through a temporary file beside it. Returns false (after
-/// printing the open error) when the file cannot be created; an exception
-/// from `writer` removes the temporary file and propagates.
+/// Writes `target` through a temporary file beside it, which gets the
+/// permissions of a newly created file (or keeps those of the file it
+/// replaces). Returns false (after printing the open error) when the file
+/// cannot be created; an exception from `writer` removes the temporary file
+/// and propagates.
 bool writeOutput(const plString& target, const std::function<void(hsStream*)>& writer)
 {
-    std::string temp = target.str() + ".XXXXXX";
-    std::vector<char> pattern(temp.begin(), temp.end());
-    pattern.push_back('\0');
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) {
+    std::unique_ptr<hsSafeFileWriter> file;
+    try {
+        file = std::make_unique<hsSafeFileWriter>(target);
+    } catch (const hsException&) {
         fprintf(stderr, "Error opening %s for writing!\n", target.c_str());
         return false;
     }
-    close(fd);
-    temp = pattern.data();
-    try {
-        hsFileStream S;
-        if (!S.open(temp.c_str(), fmCreate)) {
-            unlink(temp.c_str());
-            fprintf(stderr, "Error opening %s for writing!\n", target.c_str());
-            return false;
-        }
-        writer(&S);
-        S.close();
-    } catch (...) {
-        unlink(temp.c_str());
-        throw;
-    }
-    if (rename(temp.c_str(), target.c_str()) != 0) {
-        const int err = errno;
-        unlink(temp.c_str());
-        throw hsFileException(__FILE__, __LINE__,
-            plString::Format("Cannot replace %s: %s", target.c_str(), strerror(err)).str());
-    }
+    writer(file->stream());
+    file->commit();
     return true;
 }
 
