@@ -45,10 +45,21 @@ GameConfigDialog::GameConfigDialog(const GameRecord& game, QWidget* parent)
     layout->addWidget(browse, 2, 2);
     layout->addWidget(buttons, 3, 0, 1, 3);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::accepted, this, &GameConfigDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(browse, &QToolButton::clicked, this, &GameConfigDialog::onBrowseLocation);
     setWindowTitle(tr("Game Properties"));
+}
+
+void GameConfigDialog::accept()
+{
+    const QString text = title();
+    if (text.isEmpty() || text.contains('/') || text.contains('\\')) {
+        UserDialogs::current().message(QMessageBox::Warning, this, tr("Invalid Title"),
+            tr("Please give the game a title without '/' or '\\'."));
+        return;
+    }
+    QDialog::accept();
 }
 
 QString GameConfigDialog::title() const

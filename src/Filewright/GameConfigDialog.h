@@ -25,6 +25,12 @@ public:
     QLineEdit* locationEdit() const { return fLocation; }
     QComboBox* typeCombo() const { return fType; }
 
+public slots:
+    /// Closes the dialog only with a title that the settings can keep as
+    /// the game's key: not empty, and without '/' or '\\' (which the
+    /// settings would take as groups, so the game would be lost).
+    void accept() override;
+
 private slots:
     void onBrowseLocation();
 

@@ -8,6 +8,7 @@
 #include "NewFileDialog.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -68,6 +69,8 @@ private slots:
     void removeAsksFirst();
     void onlyCloseWrites();
     void propertiesDialogShowsTheRecord();
+    void propertiesDialogRefusesTitlesTheSettingsCannotKeep_data();
+    void propertiesDialogRefusesTitlesTheSettingsCannotKeep();
     void newFileRowsFollowTheFilter_data();
     void newFileRowsFollowTheFilter();
     void newFileFilterIsRemembered();
@@ -219,6 +222,34 @@ void GameDialogsTest::propertiesDialogShowsTheRecord()
     QCOMPARE(dialogs.folderStarts.last(), QString("/games/myst"));
     QMetaObject::invokeMethod(&dialog, "onBrowseLocation"); // cancelled
     QCOMPARE(dialog.location(), QString("/elsewhere"));
+}
+
+void GameDialogsTest::propertiesDialogRefusesTitlesTheSettingsCannotKeep_data()
+{
+    // A title is the game's settings key: an empty key is dropped and a
+    // separator makes a group, so either would lose the game on Close.
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("plain") << "Uru CC" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("slash") << "Uru/CC" << false;
+    QTest::newRow("backslash") << "Uru\\CC" << false;
+}
+
+void GameDialogsTest::propertiesDialogRefusesTitlesTheSettingsCannotKeep()
+{
+    QFETCH(QString, title);
+    QFETCH(bool, accepted);
+    ScriptedDialogs dialogs;
+    GameConfigDialog dialog(GameRecord(), nullptr);
+    dialog.titleEdit()->setText(title);
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(dialogs.messages.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(dialogs.messages.last().title, QString("Invalid Title"));
+        QCOMPARE(dialog.title(), title); // left as typed, to be corrected
+    }
 }
 
 void GameDialogsTest::newFileRowsFollowTheFilter_data()
