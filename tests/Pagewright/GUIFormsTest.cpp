@@ -542,12 +542,17 @@ private slots:
         QVERIFY(button->fMouseOverAnimName.empty());
         QCOMPARE(button->fNotifyType, 0);
 
-        // A notify type outside the three shows no entry and is written as -1.
+        // A notify type outside the three shows no entry and is kept until
+        // an entry is chosen.
         button->fNotifyType = 7;
         form = openForm<QGUIButtonMod>(button);
         QCOMPARE(form->notifyTypeBox()->currentIndex(), -1);
         closeForms();
-        QCOMPARE(button->fNotifyType, -1);
+        QCOMPARE(button->fNotifyType, 7);
+        form = openForm<QGUIButtonMod>(button);
+        form->notifyTypeBox()->setCurrentIndex(1);
+        closeForms();
+        QCOMPARE(button->fNotifyType, 1);
     }
 
     /// The forms that edit only a few of a control's own flags write those

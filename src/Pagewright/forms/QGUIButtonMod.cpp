@@ -74,7 +74,9 @@ void QGUIButtonMod::commitEdits()
     FormPattern::commitKeyList(
         fMouseOverKeys, [button] { button->clearMouseOverKeys(); },
         [button](plKey key) { button->addMouseOverKey(key); });
-    button->fNotifyType = fNotifyType->currentIndex();
+    // A stored type without an entry shows none and is kept.
+    if (fNotifyType->currentIndex() >= 0)
+        button->fNotifyType = fNotifyType->currentIndex();
 }
 
 void QGUIButtonMod::setDraggable()
