@@ -416,21 +416,25 @@ private slots:
         QCOMPARE(QString::fromUtf8(proc->getCommand().c_str()), QStringLiteral("Menu.Go"));
         QCOMPARE(added.fYOffsetToNext, 1.5f);
 
-        // Editing: "(NULL)" removes the handler at once, a cancelled key
-        // picker clears the sub-menu.
+        // Editing: "(NULL)" removes the handler at once; a cancelled key
+        // picker leaves the sub-menu, an accepted empty choice clears it.
         QStringList seen;
+        const auto emptyChoice = choose(0, QString());
+        bool acceptPicker = false;
         prompts.onDialog = [&](QDialog* dialog) {
             auto* dlg = qobject_cast<QPopUpMenuItemDialog*>(dialog);
             if (!dlg)
-                return int(QDialog::Rejected);
+                return acceptPicker ? emptyChoice(dialog) : int(QDialog::Rejected);
             seen << dlg->subMenuLink()->text() << (dlg->commandEdit()->isEnabled() ? "on" : "off");
-            // The nested key picker is rejected: no item dialog there.
+            emit dlg->subMenuLink()->activated();
+            seen << dlg->subMenuLink()->text() << list->topLevelItem(1)->text(1);
+            acceptPicker = true;
             emit dlg->subMenuLink()->activated();
             seen << dlg->subMenuLink()->text();
             return int(QDialog::Rejected);
         };
         emit list->itemActivated(list->topLevelItem(1), 0);
-        QCOMPARE(seen, (QStringList { "Options Menu", "off", "(Null)" }));
+        QCOMPARE(seen, (QStringList { "Options Menu", "off", "Options Menu", "Yes", "(Null)" }));
         QVERIFY(!menu->getItem(1).fSubMenu.exists());
         QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("No"));
         QCOMPARE(menu->getItem(1).fYOffsetToNext, 2.5f);

@@ -82,8 +82,10 @@ void QPopUpMenuItemDialog::selectKey()
         return;
     QFindKeyDialog dlg(this);
     dlg.init(resourceManager(), fItem->fSubMenu);
-    // A cancelled choice clears the sub-menu as well.
-    fItem->fSubMenu = Prompts::exec(&dlg) == QDialog::Accepted ? dlg.selection() : plKey();
+    // Cancelling keeps the sub-menu; an empty choice clears it.
+    if (Prompts::exec(&dlg) != QDialog::Accepted)
+        return;
+    fItem->fSubMenu = dlg.selection();
     fSubMenu->setText(
         fItem->fSubMenu.exists() ? toQString(fItem->fSubMenu->getName()) : tr("(Null)"));
     emit updateItem(fIndex, toQString(fItem->fName), fItem->fSubMenu.exists());
