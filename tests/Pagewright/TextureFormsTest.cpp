@@ -213,6 +213,27 @@ private slots:
         QVERIFY(t.prompts.messages.empty());
     }
 
+    void aJpegExportOfATextureNoLongerJpegLeavesTheOldFiles()
+    {
+        // The export actions are set when the form opens; an import may
+        // change the format afterwards.
+        Textures t;
+        plMipmap* mip = t.mipmap("Wall", 8, 8, 0, 2, 0);
+        QMipmap form(mip);
+        mip->Create(8, 8, 1, plBitmap::kUncompressed, plBitmap::kRGB8888, 0);
+        writeBytes(t.path("c.dds"), "old colour");
+        t.prompts.saveAnswers.push_back({ t.path("c.dds"), QString() });
+        t.prompts.saveAnswers.push_back({ t.path("a.dds"), QString() });
+        emit form.exportJPEGLink()->activated();
+        QCOMPARE(t.prompts.messages.size(), size_t(1));
+        QCOMPARE(t.prompts.messages[0].text,
+            QStringLiteral("Texture is not in a supported export format"));
+        QFile old(t.path("c.dds"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("old colour"));
+        QVERIFY(!QFile::exists(t.path("a.dds")));
+    }
+
     void badImportsTellWhyAndLeaveTheMipmapAlone()
     {
         Textures t;

@@ -66,6 +66,9 @@ QString openOne(QWidget* parent, const QString& caption, const QString& filter)
 /// Thrown inside a safe write when the temporary file cannot be opened, so
 /// the user hears of the path they chose.
 struct OpenFailure { };
+/// Thrown inside a safe write that has nothing to write (the failure was
+/// told already), so the chosen file is left as it was.
+struct NothingWritten { };
 
 /// Writes path through a temporary file with write(stream); a failure is
 /// told in a box titled title. Returns false when the file could not be
@@ -83,6 +86,8 @@ bool exportFile(QWidget* parent, const QString& title, const QString& path,
         });
     } catch (const OpenFailure&) {
         Prompts::critical(parent, title, tr("Error: Could not open file %1 for writing").arg(path));
+        return false;
+    } catch (const NothingWritten&) {
         return false;
     } catch (const hsException& ex) {
         Prompts::critical(parent, title, QString::fromUtf8(ex.what()));
@@ -345,16 +350,20 @@ void QMipmap::onExportJPEG()
             const std::vector<uint8_t>& jpeg = mip->getJPEGImage();
             if (!jpeg.empty())
                 S->write(jpeg.size(), jpeg.data());
-            else
+            else if (checkExportable(mip))
                 writeColorDDS(mip, S);
+            else
+                throw NothingWritten();
         }))
         return;
     if (!exportFile(this, title, alphaPath, [mip](hsStream* S) {
             const std::vector<uint8_t>& jpeg = mip->getJPEGAlpha();
             if (!jpeg.empty())
                 S->write(jpeg.size(), jpeg.data());
-            else
+            else if (checkExportable(mip))
                 writeAlphaDDS(mip, S);
+            else
+                throw NothingWritten();
         }))
         return;
     rememberFolder(colorPath);
