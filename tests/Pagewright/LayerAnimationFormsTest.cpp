@@ -102,7 +102,8 @@ private slots:
         anim->setUnderLay(base->getKey());
         a.window.openObjectForm(anim);
         auto* form = qobject_cast<QLayerAnimation*>(a.window.forms()[0]);
-        QTest::mouseClick(form->controllerLink(QLayerAnimation::kOpacity)->linkLabel(), Qt::LeftButton);
+        QTest::mouseClick(
+            form->controllerLink(QLayerAnimation::kOpacity)->linkLabel(), Qt::LeftButton);
         QTest::mouseClick(form->timeLink()->linkLabel(), Qt::LeftButton);
         auto* timeForm = qobject_cast<QAnimTimeConvert*>(a.window.forms().back());
         QVERIFY(timeForm);
