@@ -322,15 +322,16 @@ private slots:
         QCOMPARE(form->colorScheme()->fontEdit()->text(), QStringLiteral("Sharper"));
         QCOMPARE(form->sceneNodeLink()->text(), QStringLiteral("Journal Node"));
 
-        // A name of 127 bytes is kept whole, a longer one cut to 127 bytes
-        // ("é" counts two).
+        // A name of 127 bytes is kept whole, a longer one cut to at most 127
+        // bytes ("é" counts two), never inside a character.
         const struct {
             QString name;
             QByteArray stored;
         } names[] = {
             { QString(127, 'a'), QByteArray(127, 'a') },
             { QString(200, 'b'), QByteArray(127, 'b') },
-            { QString(126, 'c') + QStringLiteral("é"), QByteArray(126, 'c') + "\xc3" },
+            { QString(126, 'c') + QStringLiteral("é"), QByteArray(126, 'c') },
+            { QString(125, 'd') + QStringLiteral("é"), QByteArray(125, 'd') + "\xc3\xa9" },
         };
         for (const auto& row : names) {
             form = openForm<QGUIDialogMod>(dlg);

@@ -96,9 +96,11 @@ void QGUIDialogMod::commitEdits()
     fColorScheme->saveScheme(&dlg->fColorScheme);
 
     // The fixed field always keeps a terminating zero: a longer name is
-    // cut to its first 127 bytes.
+    // cut to at most 127 bytes, before the character that does not fit.
     const QByteArray name = fName->text().toUtf8();
-    const size_t length = std::min(size_t(name.size()), pfGUIDialogMod::kNameSize - 1);
+    size_t length = std::min(size_t(name.size()), pfGUIDialogMod::kNameSize - 1);
+    while (length > 0 && length < size_t(name.size()) && (uchar(name[int(length)]) & 0xC0) == 0x80)
+        --length;
     std::memset(dlg->fName, 0, pfGUIDialogMod::kNameSize);
     std::memcpy(dlg->fName, name.constData(), length);
 
