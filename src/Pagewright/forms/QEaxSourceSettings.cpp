@@ -47,8 +47,11 @@ QEaxSourceSettings::QEaxSourceSettings(plEAXSourceSettings* settings, QWidget* p
     : QWidget(parent)
     , fSettings(settings)
 {
-    // Nothing reopens a closed window, so it goes when it closes.
+    // Nothing reopens a closed window, so it goes when it closes. Like the
+    // forms, it does not keep the program running once the main window
+    // has closed.
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     fEnabled = new QCheckBox(tr("Enabled"), this);
     fEnabled->setChecked(true);
