@@ -545,13 +545,9 @@ QPlasmaTreeItem* PagewrightMain::classFolder(const plLocation& loc, short classI
     QPlasmaTreeItem* ageItem = ageItemNamed(toQString(page->getAge()));
     if (!ageItem)
         throw hsBadParamException(__FILE__, __LINE__, "Invalid Age");
-    QTreeWidgetItem* pageItem = nullptr;
-    const QString pageName = toQString(page->getPage());
-    for (int i = 0; i < ageItem->childCount() && !pageItem; ++i) {
-        if (ageItem->child(i)->text(0) == pageName)
-            pageItem = ageItem->child(i);
-    }
-    if (!pageItem)
+    // The page's own item: two pages of an age may carry the same name.
+    QTreeWidgetItem* pageItem = fPageItems.value(loc);
+    if (!pageItem || pageItem->parent() != ageItem)
         throw hsBadParamException(__FILE__, __LINE__, "Invalid Page");
     const QString folderName = classDisplayName(classIndex);
     for (int i = 0; i < pageItem->childCount(); ++i) {
@@ -1449,11 +1445,8 @@ void PagewrightMain::createNewObject()
         const short newType = dialog.type();
         std::unique_ptr<plCreatable> created(plFactory::Create(newType));
         hsKeyedObject* keyed = hsKeyedObject::Convert(created.get(), true);
-        if (!keyed) {
-            Prompts::critical(this, tr("Error"),
-                tr("Objects of the class %1 cannot be created").arg(classDisplayName(newType)));
-            return;
-        }
+        if (!keyed)
+            throw hsBadParamException(__FILE__, __LINE__, "Invalid KeyedObject");
         keyed->init(toPlString(dialog.name()));
         fResMgr.AddObject(newLoc, keyed);
         created.release();

@@ -267,6 +267,28 @@ private slots:
         QCOMPARE(o.window.forms()[0]->windowTitle(), QStringLiteral("Material: Fresh"));
     }
 
+    void newObjectsGoToTheirOwnPageWhenTwoPagesShareAName()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        PagewrightMain window;
+        makePage(window.resManager(), "Foo", "Bar", 5, 0);
+        makePage(window.resManager(), "Foo", "Bar", 5, 1);
+        window.addPageToTree(window.resManager()->FindPage(location(5, 0)), "Foo_Bar");
+        window.addPageToTree(window.resManager()->FindPage(location(5, 1)), "Foo_Bar");
+        prompts.onDialog = [&](QDialog* dialog) {
+            QNewKeyDialog* keyDialog = qobject_cast<QNewKeyDialog*>(dialog);
+            keyDialog->typeBox()->setCurrentText(QStringLiteral("Scene Node"));
+            keyDialog->nameField()->setText(QStringLiteral("Fresh"));
+            return int(QDialog::Accepted);
+        };
+        window.browser()->setCurrentItem(window.pageItem(location(5, 1)));
+        window.action("NewObject")->trigger();
+        QCOMPARE(window.resManager()->getKeys(location(5, 1), 0).size(), size_t(1));
+        QCOMPARE(describePage(window.pageItem(location(5, 1))), QStringList({ "Scene Node/Fresh" }));
+        QCOMPARE(window.pageItem(location(5, 0))->childCount(), 0);
+    }
+
     void newObjectNeedsAPage()
     {
         IsolatedSettings settings;
