@@ -13,6 +13,9 @@ QTargetList::QTargetList(plCreatable* pCre, QWidget* parent)
     fTargets = new QKeyList(mod->getKey(), this);
     for (size_t i = 0; i < mod->getTargetsCount(); ++i)
         fTargets->addKey(mod->getTarget(i));
+    // A modifier's targets cannot be set: the list shows them and offers no
+    // "Add Object" or "Remove Object" whose change would go nowhere.
+    fTargets->setContextMenuPolicy(Qt::NoContextMenu);
 
     auto* layout = new QGridLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -5,8 +5,8 @@
 
 class QKeyList;
 
-/// "Show Targets": a modifier's targets in a key list. It writes nothing
-/// back; changes made in the list stay in the list.
+/// "Show Targets": a modifier's targets in a key list, read-only, since a
+/// modifier's targets cannot be set.
 class QTargetList : public QCreatable {
     Q_OBJECT
 

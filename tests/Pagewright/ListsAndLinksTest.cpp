@@ -414,10 +414,13 @@ private slots:
         QCOMPARE(targets->list()->topLevelItem(2)->text(0), QStringLiteral("Paint"));
         QVERIFY(targets->windowIcon().isNull());
         QVERIFY(targets->windowTitle().endsWith(QStringLiteral(": Mod")));
-        // Nothing is written back.
-        targets->list()->delKey(0);
+        // The targets cannot be written back, so the list offers no edits.
+        targets->list()->setCurrentItem(targets->list()->topLevelItem(0));
+        openContextMenu(targets->list());
+        QVERIFY(prompts.menus.empty());
         targets->commitEdits();
         QCOMPARE(mod.fTargets.size(), size_t(3));
+        QCOMPARE(targets->list()->topLevelItemCount(), 3);
 
         // A class that is not a modifier gets the PRC text form instead.
         std::unique_ptr<QCreatable> other(
