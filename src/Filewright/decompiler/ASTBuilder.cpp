@@ -351,6 +351,9 @@ private:
     void jumpWalk(bool forward, bool toNext, int target);
     void handlePopBlock(int index);
     void handleEndFinally();
+    // The nearest place beyond end that the handlers from offset from jump
+    // to (-1 for none); joins tells whether one of them jumps to end.
+    int handlersExit(int from, int end, bool& joins) const;
     void handleForIter(int index);
     void handleSetupLoop(int index);
     void handleCall(int opcode, int operand);
@@ -2519,6 +2522,22 @@ void Machine::handlePopBlock(int index)
         closeBlock();
 }
 
+int Machine::handlersExit(int from, int end, bool& joins) const
+{
+    int exit = -1;
+    for (int i = indexOf(from); i >= 0 && i < count() && at(i).offset < end; ++i) {
+        int opcode = at(i).opcode;
+        if (opcode != JUMP_FORWARD && opcode != JUMP_ABSOLUTE)
+            continue;
+        int target = targetOf(at(i));
+        if (target == end)
+            joins = true;
+        else if (target > end && (exit < 0 || target < exit))
+            exit = target;
+    }
+    return exit;
+}
+
 void Machine::handleEndFinally()
 {
     bool finallyClosed = false;
@@ -2539,8 +2558,27 @@ void Machine::handleEndFinally()
         bool hasElse = handler
             && ((container && container->endOffset == m_pos && handler->endOffset > m_pos)
                 || (container && container->finallyOffset));
+        int elseEnd = handler ? handler->endOffset : 0;
+        // Handlers that return or raise do not jump past the else clause;
+        // one of the others does. When none of them does, the clause still
+        // shows where it holds the rest of the code up to a final return:
+        // the compiler adds its "return None" after a try statement, never
+        // after a plain return.
+        if (handler && !hasElse && container && container->endOffset == m_pos
+            && container->finallyOffset == 0 && opcodeAt(m_nextIndex) != JUMP_FORWARD
+            && opcodeAt(m_nextIndex) != JUMP_ABSOLUTE) {
+            bool joins = false;
+            int exit = handlersExit(container->exceptOffset, m_pos, joins);
+            if (!joins && exit > m_pos) {
+                hasElse = true;
+                elseEnd = exit;
+            } else if (!joins && m_blocks.size() == 2 && m_deadReturn > m_pos) {
+                hasElse = true;
+                elseEnd = m_deadReturn;
+            }
+        }
         if (hasElse) {
-            BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, handler->endOffset, 0));
+            BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, elseEnd, 0));
             elseBlock->markInitialised();
             elseBlock->owner = ASTBlock::BLK_TRY;
             openBlock(elseBlock);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using namespace Pyc;
@@ -41,6 +43,11 @@ Decompiled decompileBytes(const std::string& bytes)
 
 // ---- real programs compiled by CPython 2.7
 
+// The programs of fixtures/golden: the statement forms of each file, then
+// clauses.py with the cases that the compiler leaves few traces of.
+const char* const kGoldenPrograms[]
+    = { "statements", "control", "definitions", "expressions", "clauses" };
+
 class RealProgramTest : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(RealProgramTest, DecompilesAsExpected)
@@ -56,8 +63,7 @@ TEST_P(RealProgramTest, DecompilesAsExpected)
     EXPECT_EQ(result.source, TempDir::read(fixturePath("golden/" + name + ".expected")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, RealProgramTest,
-    ::testing::Values("statements", "control", "definitions", "expressions"));
+INSTANTIATE_TEST_SUITE_P(Golden, RealProgramTest, ::testing::ValuesIn(kGoldenPrograms));
 
 TEST(RealPrograms, OutputCompilesBackToTheSameCode)
 {
@@ -68,14 +74,17 @@ TEST(RealPrograms, OutputCompilesBackToTheSameCode)
         GTEST_SKIP() << "no Python 2.7 on this machine";
     std::string command = "'" + python + "' '" + std::string(DECOMPILER_MEASURE) + "' '"
         + std::string(DECOMPILE_PYC) + "' --list";
-    for (const char* name : { "statements", "control", "definitions", "expressions" })
+    for (const char* name : kGoldenPrograms)
         command += " '" + fixturePath(std::string("golden/") + name + ".py") + "'";
     TempDir dir;
     std::string log = dir.file("measure.txt");
     int status = std::system((command + " >'" + log + "' 2>&1").c_str());
     std::string output = TempDir::read(log);
     EXPECT_EQ(status, 0) << output;
-    EXPECT_NE(output.find("code objects equal               4 of     4"), std::string::npos)
+    int programs = int(sizeof kGoldenPrograms / sizeof kGoldenPrograms[0]);
+    char equal[64];
+    std::snprintf(equal, sizeof equal, "%-28s %5d of %5d", "code objects equal", programs, programs);
+    EXPECT_NE(output.find(equal), std::string::npos)
         << output;
 }
 
