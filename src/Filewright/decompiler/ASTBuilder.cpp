@@ -869,6 +869,29 @@ NodeRef Machine::parseJumpExpression(int index, int end)
             ++from;
             ++elseFrom;
         }
+        if (!oldStyle) {
+            // value if a and b else otherwise: the tests of the condition
+            // jump to the else part or into the value.
+            NodeStack saved = m_stack;
+            Condition read;
+            if (readCondition(index, condition, read, false) && read.lastJump > index) {
+                int elseIndex = indexOf(read.elseTarget);
+                const Instruction& jump = at(elseIndex - 1);
+                int joined = elseIndex > 0 ? clip(targetOf(jump)) : -1;
+                if ((jump.opcode == JUMP_FORWARD || jump.opcode == JUMP_ABSOLUTE)
+                    && read.elseTarget > at(read.lastJump).offset && joined > read.elseTarget
+                    && joined <= end) {
+                    NodeRef value = evalRange(read.lastJump + 1, jump.offset);
+                    NodeRef otherwise = evalRange(elseIndex, joined);
+                    push(new ASTTernary(read.node, value, otherwise));
+                    execRange(indexOf(joined), end);
+                    if (m_stack.size() != base + 1)
+                        throw NotAnExpression();
+                    return pop();
+                }
+            }
+            m_stack = saved;
+        }
         const Instruction& before = at(targetIndex - 1);
         int joined = clip(targetOf(before));
         if ((before.opcode == JUMP_FORWARD || before.opcode == JUMP_ABSOLUTE) && joined > target
@@ -1017,15 +1040,17 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
 bool Machine::readCondition(
     int firstJump, NodeRef firstTerm, Condition& result, bool forAssert, int requiredTarget)
 {
-    m_terms = { firstTerm };
-    m_jumps = { firstJump };
+    // Terms are gathered apart: reading one may read the condition of a
+    // conditional expression inside it with a nested call.
+    std::vector<NodeRef> terms = { firstTerm };
+    std::vector<int> jumps = { firstJump };
     NodeStack base = m_stack;
     // Gather the tests that follow: stretches of expression code that end
     // in a popping jump. Which of them belong to this condition is decided
     // by their jump targets below.
     const size_t maxTerms = 24;
-    while (m_terms.size() < maxTerms) {
-        int from = m_jumps.back() + 1;
+    while (terms.size() < maxTerms) {
+        int from = jumps.back() + 1;
         int i = from;
         bool found = false;
         while (i < count()) {
@@ -1057,14 +1082,16 @@ bool Machine::readCondition(
         NodeStack saved = m_stack;
         try {
             NodeRef term = evalRange(from, at(i).offset);
-            m_terms.push_back(term);
-            m_jumps.push_back(i);
+            terms.push_back(term);
+            jumps.push_back(i);
         } catch (const NotAnExpression&) {
             m_stack = saved;
             break;
         }
     }
     m_stack = base;
+    m_terms = std::move(terms);
+    m_jumps = std::move(jumps);
 
     for (int m = int(m_terms.size()) - 1; m >= 0; --m) {
         const Instruction& lastJump = at(m_jumps[size_t(m)]);
