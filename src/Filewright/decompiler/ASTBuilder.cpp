@@ -2287,6 +2287,24 @@ void Machine::handleJumpAbsolute(int index)
             if (splitMergedIf(index))
                 return;
             int type = m_curBlock->blockType;
+            // An if whose test jumps back to the loop: the jump that ends
+            // its body goes there too, and what follows it is reached by no
+            // jump (the compiler sent the test past it), so it comes after
+            // the if statement. (A statement with a body of its own at the
+            // end of the if took that jump as its own end; continues that
+            // pile up are sorted out where the jumps end.)
+            int last = m_curBlock->empty() ? -1 : nodeKind(m_curBlock->statements.back());
+            if ((type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF)
+                && m_curBlock->uncertainEnd && index + 1 < count()
+                && !m_isTarget[size_t(m_pos)] && last >= 0 && last != ASTNode::NODE_BLOCK
+                && last != ASTNode::NODE_KEYWORD) {
+                int next = opcodeAt(index + 1);
+                if (next == JUMP_ABSOLUTE || next == JUMP_FORWARD) {
+                    dropStack();
+                    closeBlock();
+                    return;
+                }
+            }
             bool endsBlock = m_pos == m_curBlock->endOffset
                 && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
                     || type == ASTBlock::BLK_EXCEPT || type == ASTBlock::BLK_ELSE);
