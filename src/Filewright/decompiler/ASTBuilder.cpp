@@ -1096,7 +1096,7 @@ bool Machine::readCondition(
     for (int m = int(m_terms.size()) - 1; m >= 0; --m) {
         const Instruction& lastJump = at(m_jumps[size_t(m)]);
         int exit = targetOf(lastJump);
-        if (requiredTarget >= 0 && exit != requiredTarget)
+        if (requiredTarget >= 0 && !sameLanding(requiredTarget, exit))
             continue;
         int fallThrough = lastJump.next;
         // The condition for falling through (into the body), or for jumping
@@ -1270,7 +1270,7 @@ bool Machine::jumpsToFilterEnd(int index, int loopStart) const
     // goes back to the loop; a conditional expression never goes back.
     for (int i = index + 1; i < count() && i < index + 64; ++i) {
         const Instruction& in = at(i);
-        if (isPopJump(in.opcode) && sameLanding(targetOf(in), loopStart))
+        if (isPopJump(in.opcode) && sameLanding(loopStart, targetOf(in)))
             return targetOf(at(index)) == in.next || targetOf(at(index)) > in.offset;
         if (!isExpressionOpcode(in.opcode) && !isPopJump(in.opcode))
             return false;
@@ -1310,7 +1310,7 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
             while (j < count() && isExpressionOpcode(at(j).opcode) && at(j).opcode != YIELD_VALUE)
                 ++j;
             if (j < count() && isPopJump(at(j).opcode) && j > i
-                && (sameLanding(targetOf(at(j)), loopStart) || jumpsToFilterEnd(j, loopStart))) {
+                && (sameLanding(loopStart, targetOf(at(j))) || jumpsToFilterEnd(j, loopStart))) {
                 NodeRef first = evalRange(i, at(j).offset);
                 Condition condition;
                 if (!readCondition(j, first, condition, false, loopStart))

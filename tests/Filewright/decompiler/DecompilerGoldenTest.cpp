@@ -44,15 +44,22 @@ Decompiled decompileBytes(const std::string& bytes)
 // ---- real programs compiled by CPython 2.7
 
 // The programs of fixtures/golden: the statement forms of each file, then
-// clauses.py with the cases that the compiler leaves few traces of.
-const char* const kGoldenPrograms[]
-    = { "statements", "control", "definitions", "expressions", "clauses" };
+// clauses.py with the cases that the compiler leaves few traces of, and
+// unoptimised.py, whose module code the compiler did not optimise (its
+// line table is too long), so that its output compiles to other jumps.
+struct GoldenProgram {
+    const char* name;
+    bool compilesBack;
+};
+const GoldenProgram kGoldenPrograms[] = { { "statements", true }, { "control", true },
+    { "definitions", true }, { "expressions", true }, { "clauses", true },
+    { "unoptimised", false } };
 
-class RealProgramTest : public ::testing::TestWithParam<const char*> { };
+class RealProgramTest : public ::testing::TestWithParam<GoldenProgram> { };
 
 TEST_P(RealProgramTest, DecompilesAsExpected)
 {
-    std::string name = GetParam();
+    std::string name = GetParam().name;
     PycCodeFile file;
     file.readCompiledFile(fixturePath("golden/" + name + ".pyc").c_str());
     ASSERT_EQ(file.majorVersion, 2);
@@ -74,14 +81,18 @@ TEST(RealPrograms, OutputCompilesBackToTheSameCode)
         GTEST_SKIP() << "no Python 2.7 on this machine";
     std::string command = "'" + python + "' '" + std::string(DECOMPILER_MEASURE) + "' '"
         + std::string(DECOMPILE_PYC) + "' --list";
-    for (const char* name : kGoldenPrograms)
-        command += " '" + fixturePath(std::string("golden/") + name + ".py") + "'";
+    int programs = 0;
+    for (const GoldenProgram& program : kGoldenPrograms) {
+        if (!program.compilesBack)
+            continue;
+        command += " '" + fixturePath(std::string("golden/") + program.name + ".py") + "'";
+        ++programs;
+    }
     TempDir dir;
     std::string log = dir.file("measure.txt");
     int status = std::system((command + " >'" + log + "' 2>&1").c_str());
     std::string output = TempDir::read(log);
     EXPECT_EQ(status, 0) << output;
-    int programs = int(sizeof kGoldenPrograms / sizeof kGoldenPrograms[0]);
     char equal[64];
     std::snprintf(equal, sizeof equal, "%-28s %5d of %5d", "code objects equal", programs, programs);
     EXPECT_NE(output.find(equal), std::string::npos)
