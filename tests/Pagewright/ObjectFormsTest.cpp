@@ -65,14 +65,6 @@
 
 namespace {
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
 /// Answers the next "Find Object" dialog with the object named `name` of
 /// class `type` (an empty name: no object current).
 std::function<int(QDialog*)> choose(short type, const QString& name)

@@ -1,6 +1,7 @@
 #include "PagewrightTestSupport.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
 
@@ -97,6 +98,14 @@ IsolatedSettings::IsolatedSettings()
 QString tempPath(const TempDir& dir, const QString& name)
 {
     return QString::fromStdString(dir.file(name.toStdString()));
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
 }
 
 #include "Objects/hsKeyedObject.h"

@@ -4,6 +4,7 @@
 #include "Prompts.h"
 #include "TempDir.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
@@ -72,6 +73,8 @@ private:
 
 /// A path inside a temporary folder, as a QString.
 QString tempPath(const TempDir& dir, const QString& name);
+/// The whole contents of a file; empty when it cannot be read.
+QByteArray fileBytes(const QString& path);
 
 #endif
 

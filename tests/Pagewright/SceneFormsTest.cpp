@@ -64,14 +64,6 @@ std::function<int(QDialog*)> choose(const QString& name, bool accept = true,
     };
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return file.readAll();
-}
-
 } // namespace
 
 class SceneFormsTest : public QObject {
