@@ -10,6 +10,7 @@
 #include "Objects/Audio/plWin32Sound.h"
 #include "Objects/Audio/plWinAudible.h"
 #include "Objects/Bitmap/plCubicEnvironmap.h"
+#include "Objects/Bitmap/plDynamicTextMap.h"
 #include "Objects/Bitmap/plMipmap.h"
 #include "Objects/GUI/pfGUIButtonMod.h"
 #include "Objects/GUI/pfGUIMenuItem.h"
@@ -56,6 +57,7 @@
 #include "QAudioInterface.h"
 #include "QCoordinateInterface.h"
 #include "QCubicEnvironmap.h"
+#include "QDynamicTextMap.h"
 #include "QSceneObj_Preview.h"
 #include "QMipmap.h"
 #include "QMipmap_Preview.h"
@@ -177,6 +179,10 @@ QCreatable* createObjectForm(plCreatable* obj, QWidget* parent, short type)
     case plCubicEnvironmap::kClassIndex:
         if (plCubicEnvironmap::Convert(obj, false))
             return new QCubicEnvironmap(obj, parent);
+        break;
+    case plDynamicTextMap::kClassIndex:
+        if (plDynamicTextMap::Convert(obj, false))
+            return new QDynamicTextMap(obj, parent);
         break;
     case hsGMaterial::kClassIndex:
         if (hsGMaterial::Convert(obj, false))

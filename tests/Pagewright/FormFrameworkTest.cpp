@@ -63,7 +63,7 @@ private slots:
             { 303, "QFadeOpacityMod" }, { 17, "QAudioInterface" }, { 28, "QSimulationInterface" },
             { 21, "QCoordinateInterface" }, { 22, "QDrawInterface" },
             // Texture forms.
-            { 4, "QMipmap" }, { 5, "QCubicEnvironmap" },
+            { 4, "QMipmap" }, { 5, "QCubicEnvironmap" }, { 173, "QDynamicTextMap" },
             // Animation timing and multistage forms.
             { 596, "QAnimTimeConvert" }, { 793, "QATCEaseCurve" }, { 794, "QATCEaseCurve" },
             { 795, "QATCEaseCurve" }, { 876, "QAnimStage" }, { 193, "QMultistageBehMod" },

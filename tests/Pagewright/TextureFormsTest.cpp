@@ -1,21 +1,27 @@
 #include "FormFactory.h"
 #include "Objects/Bitmap/plCubicEnvironmap.h"
 #include "Objects/Bitmap/plDDSurface.h"
+#include "Objects/Bitmap/plDynamicTextMap.h"
 #include "Objects/Bitmap/plMipmap.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QCreatableLink.h"
 #include "QCubicEnvironmap.h"
+#include "QDynamicTextMap.h"
 #include "QFlagGroup.h"
+#include "QIntEdit.h"
 #include "QLinkLabel.h"
 #include "QMipmap.h"
 #include "QMipmap_Preview.h"
 #include "QTextureBox.h"
+#include "SampleAge.h"
 #include "Stream/hsFileStream.h"
 
 #include <QCheckBox>
 #include <QFile>
 #include <QGridLayout>
+#include <QLabel>
+#include <QMdiArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QtTest>
@@ -358,6 +364,96 @@ private slots:
             ->activated();
         QVERIFY(qobject_cast<QMipmap*>(t.window.forms().back()));
         QCOMPARE(t.window.forms().back()->ownerKey(), cube->getKey());
+    }
+
+    void dynamicTextMapFormShowsAndWritesSizeAlphaAndFlags()
+    {
+        Textures t;
+        auto* map
+            = plDynamicTextMap::Convert(addObject(t.window.resManager(), location(), 173, "Sign"));
+        QVERIFY(map);
+        map->fFlags = 0x8001;
+        map->fWidth = 512;
+        map->fHeight = 2147483647;
+        map->fHasAlpha = true;
+        std::unique_ptr<QCreatable> built(createObjectForm(map, nullptr));
+        auto* form = qobject_cast<QDynamicTextMap*>(built.get());
+        QVERIFY(form);
+        QCOMPARE(form->formType(), short(173));
+
+        auto* grid = qobject_cast<QGridLayout*>(form->layout());
+        QCOMPARE(grid->contentsMargins(), QMargins(8, 8, 8, 8));
+        int row, col, rs, cs;
+        grid->getItemPosition(grid->indexOf(form->flagGroup()), &row, &col, &rs, &cs);
+        QCOMPARE(QVector<int>({ row, col, rs, cs }), QVector<int>({ 0, 0, 1, 4 }));
+        auto labelAt = [grid](int r, int c) {
+            auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(r, c)->widget());
+            return label ? label->text() : QString();
+        };
+        QCOMPARE(labelAt(1, 0), QStringLiteral("Width:"));
+        QCOMPARE(labelAt(2, 0), QStringLiteral("Height:"));
+        QCOMPARE(grid->itemAtPosition(1, 1)->widget(), form->widthEdit());
+        QCOMPARE(grid->itemAtPosition(2, 1)->widget(), form->heightEdit());
+        QVERIFY(grid->itemAtPosition(1, 2)->spacerItem());
+        QCOMPARE(grid->itemAtPosition(1, 2)->sizeHint().width(), 16);
+        QCOMPARE(grid->itemAtPosition(1, 3)->widget(), form->hasAlphaBox());
+        QCOMPARE(form->hasAlphaBox()->text(), QStringLiteral("Has Alpha"));
+
+        QCOMPARE(form->widthEdit()->text(), QStringLiteral("512"));
+        QCOMPARE(form->heightEdit()->text(), QStringLiteral("2147483647"));
+        QVERIFY(form->hasAlphaBox()->isChecked());
+        QVERIFY(form->flagGroup()->isChecked(0) && form->flagGroup()->isChecked(15));
+        // The edits take no value outside 0 to 2147483647.
+        int pos = 0;
+        QString negative = QStringLiteral("-5");
+        QCOMPARE(form->widthEdit()->validator()->validate(negative, pos), QValidator::Invalid);
+
+        form->widthEdit()->setText(QStringLiteral("1024"));
+        form->heightEdit()->setText(QStringLiteral("12x"));
+        form->hasAlphaBox()->setChecked(false);
+        form->flagGroup()->flag(15)->setChecked(false);
+        form->flagGroup()->flag(9)->setChecked(true);
+        form->commitEdits();
+        QCOMPARE(map->fWidth, 1024);
+        QCOMPARE(map->fHeight, 0);
+        QVERIFY(!map->fHasAlpha);
+        QCOMPARE(map->fFlags, uint16_t(0x0201));
+    }
+
+    void openingAndClosingTheSampleTextMapLeavesThePageByteIdentical()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        PagewrightMain window;
+        const std::vector<std::string> paths = WriteSampleAge(dir.path().string(), PlasmaVer::MOUL);
+        const QString mainPath = QString::fromStdString(paths[1]);
+        window.openPath(mainPath);
+        QVERIFY(prompts.messages.empty());
+        plPageInfo* page = nullptr;
+        for (const plLocation& loc : window.resManager()->getLocations())
+            if (window.resManager()->FindPage(loc)->getPage() == SampleAgeInfo::MainPage())
+                page = window.resManager()->FindPage(loc);
+        QVERIFY(page);
+        // The sample sign and the GUI display's frame map.
+        QStringList widths;
+        for (const plKey& key : window.resManager()->getKeys(page->getLocation(), 173)) {
+            window.openObjectForm(key->getObj());
+            auto* form = qobject_cast<QDynamicTextMap*>(window.forms().back());
+            QVERIFY(form);
+            widths << form->widthEdit()->text();
+        }
+        widths.sort();
+        QCOMPARE(widths, QStringList({ "0", "512" }));
+
+        const QString open = tempPath(dir, "open.prp");
+        QVERIFY(window.storePage(page, open));
+        QCOMPARE(fileBytes(open), fileBytes(mainPath));
+        window.mdiArea()->closeAllSubWindows();
+        QVERIFY(window.forms().empty());
+        const QString closed = tempPath(dir, "closed.prp");
+        QVERIFY(window.storePage(page, closed));
+        QCOMPARE(fileBytes(closed), fileBytes(mainPath));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ObjectRoundTrip.h"
 #include "Objects/Bitmap/plCubicEnvironmap.h"
 #include "Objects/Bitmap/plDDSurface.h"
+#include "Objects/Bitmap/plDynamicTextMap.h"
 #include "Objects/Bitmap/plMipmap.h"
 
 #include <cstdio>
@@ -234,4 +235,65 @@ TEST(CubicEnvironmap, SixFacesRoundTrip)
     kvtest::parseInto(&cube, text, mgr);
     EXPECT_EQ(kvtest::bodyOf(&cube, mgr), body);
     EXPECT_EQ(cube.getFace(5)->fImageData[0], 6);
+}
+
+TEST(DynamicTextMap, BodyAndTextRoundTrip)
+{
+    plResManager mgr;
+    plDynamicTextMap map;
+    map.init("Sign");
+    map.fFlags = 0x1201;
+    map.fWidth = 0x7FFFFFFF;
+    map.fHeight = 96;
+    map.fHasAlpha = true;
+    kvtest::expectRoundTrips(&map, mgr);
+    kvtest::expectTruncationsFail(&map, mgr);
+
+    // The body is the bitmap part, then width, height and has-alpha.
+    const std::vector<uint8_t> body = kvtest::bodyOf(&map, mgr);
+    const size_t start = body.size() - 9;
+    EXPECT_EQ(std::vector<uint8_t>(body.begin() + long(start), body.end()),
+        (kvtest::Bytes().u32(0x7FFFFFFF).u32(96).u8(1).data));
+    std::unique_ptr<plCreatable> copy = kvtest::readBody(173, body, mgr);
+    const plDynamicTextMap* read = plDynamicTextMap::Convert(copy.get());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->fFlags, 0x1201);
+    EXPECT_EQ(read->fWidth, 0x7FFFFFFF);
+    EXPECT_EQ(read->fHeight, 96);
+    EXPECT_TRUE(read->fHasAlpha);
+    EXPECT_FALSE(plMipmap::Convert(copy.get(), false));
+    EXPECT_TRUE(plBitmap::Convert(copy.get(), false));
+}
+
+TEST(DynamicTextMap, CorruptBodiesAndTextAreRefused)
+{
+    plResManager mgr;
+    plDynamicTextMap map;
+    map.init("Sign");
+    map.fWidth = 64;
+    map.fHeight = 32;
+    const std::vector<uint8_t> body = kvtest::bodyOf(&map, mgr);
+    const size_t widthAt = body.size() - 9;
+
+    std::vector<uint8_t> negative = body;
+    negative[widthAt + 3] = 0x80;
+    kvtest::expectReadFails(173, negative, mgr, "size out of range");
+    negative = body;
+    negative[widthAt + 7] = 0xFF;
+    kvtest::expectReadFails(173, negative, mgr, "size out of range");
+    std::vector<uint8_t> badAlpha = body;
+    badAlpha.back() = 2;
+    kvtest::expectReadFails(173, badAlpha, mgr, "has-alpha");
+
+    const std::string text = kvtest::prcOf(&map);
+    const size_t at = text.find("Width=\"64\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    for (const char* width : { "Width=\"-1\"", "Width=\"2147483648\"" }) {
+        std::string bad = text;
+        bad.replace(at, 10, width);
+        kvtest::expectParseFails(&map, bad, mgr, "size out of range");
+    }
+    std::string badBool = text;
+    badBool.replace(badBool.find("HasAlpha=\"False\""), 16, "HasAlpha=\"maybe\"");
+    kvtest::expectParseFails(&map, badBool, mgr, "HasAlpha");
 }
