@@ -1,14 +1,11 @@
 #include "QFindKeyDialog.h"
 
 #include "ClassNames.h"
-#include "QNewKeyDialog.h"
+#include "KeyDialogSupport.h"
 #include "ResManager/plResManager.h"
 #include "StringConvert.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 
 QFindKeyDialog::QFindKeyDialog(QWidget* parent)
     : QDialog(parent)
@@ -17,22 +14,8 @@ QFindKeyDialog::QFindKeyDialog(QWidget* parent)
     fLocationBox = new QComboBox(this);
     fTypeBox = new QComboBox(this);
     fKeyBox = new QComboBox(this);
-    QDialogButtonBox* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
+    keyDialogGrid(this, fLocationBox, fTypeBox, tr("Object:"), fKeyBox);
 
-    QGridLayout* layout = new QGridLayout(this);
-    layout->setHorizontalSpacing(8);
-    layout->setVerticalSpacing(8);
-    layout->addWidget(new QLabel(tr("Location:"), this), 0, 0);
-    layout->addWidget(fLocationBox, 0, 1);
-    layout->addWidget(new QLabel(tr("Type:"), this), 1, 0);
-    layout->addWidget(fTypeBox, 1, 1);
-    layout->addWidget(new QLabel(tr("Object:"), this), 2, 0);
-    layout->addWidget(fKeyBox, 2, 1);
-    layout->addWidget(buttons, 3, 0, 1, 2);
-
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(fLocationBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
         &QFindKeyDialog::locationSelected);
     connect(fTypeBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
@@ -53,35 +36,18 @@ void QFindKeyDialog::init(plResManager* mgr, plKey current)
     fillLocations(mgr);
     if (!current.exists())
         return;
-    for (size_t i = 0; i < fLocations.size(); ++i) {
-        if (fLocations[i] == current->getLocation())
-            fLocationBox->setCurrentIndex(static_cast<int>(i));
-    }
-    for (size_t i = 0; i < fTypes.size(); ++i) {
-        if (fTypes[i] == current->getType())
-            fTypeBox->setCurrentIndex(static_cast<int>(i));
-    }
-    for (size_t i = 0; i < fKeys.size(); ++i) {
-        if (fKeys[i] == current)
-            fKeyBox->setCurrentIndex(static_cast<int>(i));
-    }
+    selectValueRow(fLocationBox, fLocations, current->getLocation());
+    selectValueRow(fTypeBox, fTypes, current->getType());
+    selectValueRow(fKeyBox, fKeys, current);
 }
 
 void QFindKeyDialog::init(plResManager* mgr, plLocation loc, short type)
 {
     fillLocations(mgr);
-    if (loc.isValid()) {
-        for (size_t i = 0; i < fLocations.size(); ++i) {
-            if (fLocations[i] == loc)
-                fLocationBox->setCurrentIndex(static_cast<int>(i));
-        }
-    }
-    if (type >= 0) {
-        for (size_t i = 0; i < fTypes.size(); ++i) {
-            if (fTypes[i] == type)
-                fTypeBox->setCurrentIndex(static_cast<int>(i));
-        }
-    }
+    if (loc.isValid())
+        selectValueRow(fLocationBox, fLocations, loc);
+    if (type >= 0)
+        selectValueRow(fTypeBox, fTypes, type);
 }
 
 plKey QFindKeyDialog::selection() const

@@ -1,14 +1,10 @@
 #include "QNewKeyDialog.h"
 
 #include "ClassNames.h"
-#include "ResManager/plPageInfo.h"
+#include "KeyDialogSupport.h"
 #include "ResManager/plResManager.h"
-#include "StringConvert.h"
 
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 
 std::vector<short> newObjectTypes()
@@ -20,19 +16,6 @@ std::vector<short> newObjectTypes()
     return std::vector<short>(std::begin(types), std::end(types));
 }
 
-void fillPageBox(QComboBox* box, plResManager* mgr, const std::vector<plLocation>& locations)
-{
-    initPagewrightResources();
-    const QIcon pageIcon(QStringLiteral(":/img/page.png"));
-    for (const plLocation& loc : locations) {
-        plPageInfo* page = mgr->FindPage(loc);
-        const QString text = page
-            ? QStringLiteral("[%1] %2").arg(toQString(page->getAge()), toQString(page->getPage()))
-            : QString();
-        box->addItem(pageIcon, text);
-    }
-}
-
 QNewKeyDialog::QNewKeyDialog(QWidget* parent)
     : QDialog(parent)
 {
@@ -40,21 +23,7 @@ QNewKeyDialog::QNewKeyDialog(QWidget* parent)
     fLocationBox = new QComboBox(this);
     fTypeBox = new QComboBox(this);
     fName = new QLineEdit(this);
-    QDialogButtonBox* buttons = new QDialogButtonBox(
-        QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, this);
-
-    QGridLayout* layout = new QGridLayout(this);
-    layout->setHorizontalSpacing(8);
-    layout->setVerticalSpacing(8);
-    layout->addWidget(new QLabel(tr("Location:"), this), 0, 0);
-    layout->addWidget(fLocationBox, 0, 1);
-    layout->addWidget(new QLabel(tr("Type:"), this), 1, 0);
-    layout->addWidget(fTypeBox, 1, 1);
-    layout->addWidget(new QLabel(tr("Name:"), this), 2, 0);
-    layout->addWidget(fName, 2, 1);
-    layout->addWidget(buttons, 3, 0, 1, 2);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    keyDialogGrid(this, fLocationBox, fTypeBox, tr("Name:"), fName);
 }
 
 void QNewKeyDialog::init(plResManager* mgr, plLocation loc, short type)
@@ -67,18 +36,10 @@ void QNewKeyDialog::init(plResManager* mgr, plLocation loc, short type)
     fTypes = newObjectTypes();
     for (short cls : fTypes)
         fTypeBox->addItem(classIcon(cls), classDisplayName(cls));
-    if (loc.isValid()) {
-        for (size_t i = 0; i < fLocations.size(); ++i) {
-            if (fLocations[i] == loc)
-                fLocationBox->setCurrentIndex(static_cast<int>(i));
-        }
-    }
-    if (type >= 0) {
-        for (size_t i = 0; i < fTypes.size(); ++i) {
-            if (fTypes[i] == type)
-                fTypeBox->setCurrentIndex(static_cast<int>(i));
-        }
-    }
+    if (loc.isValid())
+        selectValueRow(fLocationBox, fLocations, loc);
+    if (type >= 0)
+        selectValueRow(fTypeBox, fTypes, type);
 }
 
 plLocation QNewKeyDialog::location() const

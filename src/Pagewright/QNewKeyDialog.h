@@ -41,7 +41,4 @@ private:
     std::vector<short> fTypes;
 };
 
-/// Appends one "[age] page" row to box for each of the locations.
-void fillPageBox(QComboBox* box, plResManager* mgr, const std::vector<plLocation>& locations);
-
 #endif
