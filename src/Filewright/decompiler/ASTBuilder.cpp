@@ -1017,7 +1017,7 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
         int next = termStart(m + 1);
         // The test may go where the whole test goes when it fails, or into
         // the body; both can hold when the body is just a jump there.
-        if (sameLanding(target, exit)) {
+        if (target == exit) {
             NodeRef left = parseTerms(i, m, exit, exitOnTrue, next, false);
             NodeRef right
                 = left ? parseTerms(m + 1, j, exit, exitOnTrue, fallThrough, last) : nullNode;
@@ -2315,6 +2315,13 @@ void Machine::handleJumpAbsolute(int index)
                 handleJumpForwardTo(loop->backEdge, loop->backEdge == m_pos);
                 return;
             }
+        }
+        if (m_curBlock->blockType == ASTBlock::BLK_ELSE && m_curBlock->empty()
+            && m_curBlock->owner == ASTBlock::BLK_IF && !m_isTarget[size_t(in.offset)]) {
+            // else: continue: the if's test was sent straight to the loop,
+            // past this jump, which nothing else reaches.
+            append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
+            return;
         }
         if (m_curBlock->blockType == ASTBlock::BLK_ELSE) {
             restoreStack();
