@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -153,6 +155,9 @@ void plVaultStore::read(hsStream* S)
     uint32_t refCount = S->readInt();
     S->checkCount(refCount, kRefBytes, "node reference");
     std::map<uint32_t, std::vector<NodeRef>> refs;
+    // A repeated reference is dropped; the pairs already kept are looked up
+    // in a set, so a folder with many children loads in n log n time.
+    std::set<std::pair<uint32_t, uint32_t>> seen;
     for (uint32_t i = 0; i < refCount; ++i) {
         NodeRef ref;
         ref.parent = S->readInt();
@@ -162,11 +167,8 @@ void plVaultStore::read(hsStream* S)
             throw hsBadParamException(__FILE__, __LINE__,
                 plString::Format("Node reference %u of %u names node ID 0", i + 1, refCount).str());
         }
-        std::vector<NodeRef>& list = refs[ref.parent];
-        bool duplicate = std::any_of(list.begin(), list.end(),
-            [&](const NodeRef& other) { return other.child == ref.child; });
-        if (!duplicate)
-            list.push_back(ref);
+        if (seen.emplace(ref.parent, ref.child).second)
+            refs[ref.parent].push_back(ref);
     }
     if (S->remaining() != 0) {
         throw hsBadParamException(__FILE__, __LINE__,

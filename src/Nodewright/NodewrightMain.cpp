@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
@@ -252,6 +253,12 @@ QTreeWidgetItem* NodewrightMain::addNodeItems(
         if (nodeValue(parent->child(i)) == id)
             return parent->child(i);
     }
+    return addNewNodeItem(node, parent, vault);
+}
+
+QTreeWidgetItem* NodewrightMain::addNewNodeItem(
+    const plVaultNode& node, QTreeWidgetItem* parent, VaultRecord* vault)
+{
     if (fItemBudget <= 0)
         return nullptr;
     --fItemBudget;
@@ -260,24 +267,31 @@ QTreeWidgetItem* NodewrightMain::addNodeItems(
     setupNodeItem(item, node);
 
     // A node met again on its own path gets no children: the tree stays finite.
-    bool repeated = false;
+    const qlonglong id = node.getNodeID();
     for (QTreeWidgetItem* up = parent; up && up != vault->item; up = up->parent()) {
-        if (nodeValue(up) == id) {
-            repeated = true;
-            break;
-        }
+        if (nodeValue(up) == id)
+            return item;
     }
-    if (!repeated) {
-        if (itemDepth(item, vault->item) >= kMaxTreeDepth) {
-            fItemBudget = 0;
-        } else {
-            for (const plVaultNode& child : vault->store->getChildren(node.getNodeID())) {
-                if (!addNodeItems(child, item, vault) && fItemBudget <= 0)
-                    break;
-            }
-        }
-    }
+    if (itemDepth(item, vault->item) >= kMaxTreeDepth)
+        fItemBudget = 0;
+    else
+        addChildItems(item, node.getNodeID(), vault);
     return item;
+}
+
+void NodewrightMain::addChildItems(QTreeWidgetItem* item, uint32_t nodeId, VaultRecord* vault)
+{
+    // The item has no children yet: each child of the store gets one item,
+    // found again through a set rather than by searching the items, so a
+    // folder with many children is built in linear time.
+    QSet<uint32_t> added;
+    for (const plVaultNode& child : vault->store->getChildren(nodeId)) {
+        if (added.contains(child.getNodeID()))
+            continue;
+        added.insert(child.getNodeID());
+        if (!addNewNodeItem(child, item, vault) && fItemBudget <= 0)
+            break;
+    }
 }
 
 void NodewrightMain::loadVaultFile(
@@ -763,8 +777,7 @@ void NodewrightMain::refreshNode(uint nodeId)
     for (QTreeWidgetItem* item : items) {
         if (node.isValid())
             setupNodeItem(item, node);
-        while (item->childCount() > 0)
-            delete item->takeChild(0);
+        qDeleteAll(item->takeChildren());
         fItemBudget = kMaxTreeItems;
         // A node met again on its own path keeps showing no children.
         bool repeated = false;
@@ -772,10 +785,8 @@ void NodewrightMain::refreshNode(uint nodeId)
             if (nodeValue(up) == qlonglong(nodeId))
                 repeated = true;
         }
-        if (repeated)
-            continue;
-        for (const plVaultNode& child : vault->store->getChildren(nodeId))
-            addNodeItems(child, item, vault);
+        if (!repeated)
+            addChildItems(item, nodeId, vault);
     }
     restoreSelection(keep);
 }

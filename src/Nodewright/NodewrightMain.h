@@ -113,6 +113,9 @@ private:
     void loadSaveFiles(const QString& folder, QTreeWidgetItem* parent);
     QTreeWidgetItem* addNodeItems(
         const plVaultNode& node, QTreeWidgetItem* parent, VaultRecord* vault);
+    QTreeWidgetItem* addNewNodeItem(
+        const plVaultNode& node, QTreeWidgetItem* parent, VaultRecord* vault);
+    void addChildItems(QTreeWidgetItem* item, uint32_t nodeId, VaultRecord* vault);
     void setupNodeItem(QTreeWidgetItem* item, const plVaultNode& node);
     void commitNode(QTreeWidgetItem* item, int genericWins);
     void commitCurrent();

@@ -704,6 +704,68 @@ private slots:
         QCOMPARE(window.gameFolder(), folderOf(empty));
     }
 
+    void largeVaultsAreShownInFullOrCutWithAMessage()
+    {
+        // A folder with many children shows each once; a vault whose
+        // references multiply (two nodes per level, each referencing both
+        // nodes of the next level: 2^21 paths) is cut with a message.
+        struct Case {
+            const char* name;
+            bool multiplying;
+        };
+        for (const Case& c : { Case { "large folder", false }, Case { "multiplying", true } }) {
+            TempDir game;
+            QDir().mkpath(folderOf(game) + "/sav");
+            plVaultStore store;
+            plVaultNode root;
+            root.setNodeType(plVaultNode::kFolder);
+            const uint32_t rootId = store.addNode(root).getNodeID();
+            store.setRootNodeID(rootId);
+            const int children = 30000;
+            if (!c.multiplying) {
+                for (int i = 0; i < children; ++i) {
+                    plVaultNode note;
+                    note.setNodeType(plVaultNode::kTextNote);
+                    store.addRef(rootId, store.addNode(note).getNodeID(), 0);
+                }
+            } else {
+                QList<uint32_t> level { rootId };
+                for (int depth = 0; depth < 21; ++depth) {
+                    QList<uint32_t> next;
+                    for (int i = 0; i < 2; ++i)
+                        next.append(store.addNode(root).getNodeID());
+                    for (uint32_t parent : level) {
+                        for (uint32_t child : next)
+                            store.addRef(parent, child, 0);
+                    }
+                    level = next;
+                }
+            }
+            const QString vaultPath = folderOf(game) + "/sav/vault.dat";
+            store.ExportFile(toStd(vaultPath), true);
+
+            RecordingPrompts prompts;
+            NodewrightMain window;
+            window.loadGameFolder(folderOf(game));
+            QTreeWidgetItem* rootItem = window.tree()->topLevelItem(0)->child(0);
+            QVERIFY2(rootItem, c.name);
+            int items = 0;
+            for (QTreeWidgetItemIterator it(window.tree()); *it; ++it)
+                ++items;
+            if (!c.multiplying) {
+                QVERIFY2(prompts.criticals.isEmpty(), qPrintable(prompts.criticals.join("\n")));
+                QCOMPARE(rootItem->childCount(), children);
+                QCOMPARE(items, 2 + children);
+            } else {
+                QCOMPARE(prompts.criticals,
+                    QStringList { "Error|The node tree of " + QDir(vaultPath).absolutePath()
+                        + " is too large to show in full" });
+                QVERIFY(rootItem->childCount() > 0);
+                QVERIFY2(items <= 1 + 200000, qPrintable(QString::number(items)));
+            }
+        }
+    }
+
     void closingWritesTheSettingsAndTheNextWindowReloadsTheFolder()
     {
         RecordingPrompts prompts;

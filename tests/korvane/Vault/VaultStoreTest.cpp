@@ -91,6 +91,29 @@ TEST(plVaultStore, KeepsReferencesInOrderAndSkipsAbsentChildren)
     EXPECT_THROW(store.addRef(0, 20002, 0), hsBadParamException);
 }
 
+TEST(plVaultStore, AFileKeepsEachReferenceOnceInItsOrder)
+{
+    // The sample's five references, then root -> a again, a -> b, and
+    // a -> b again: the repeats are dropped, the new reference is kept.
+    hsRAMStream good;
+    sampleStore().write(&good);
+    std::vector<uint8_t> bytes = good.buffer();
+    const size_t countAt = bytes.size() - 5 * 12 - 4;
+    const uint32_t count = 8;
+    memcpy(bytes.data() + countAt, &count, 4);
+    const uint32_t extra[3][3] = { { 20001, 20002, 0 }, { 20002, 20003, 7 }, { 20002, 20003, 8 } };
+    for (const auto& ref : extra) {
+        const uint8_t* raw = reinterpret_cast<const uint8_t*>(ref);
+        bytes.insert(bytes.end(), raw, raw + 12);
+    }
+    TempDir dir;
+    plVaultStore store;
+    store.ImportFile(writeBytes(dir, "repeats.dat", bytes));
+    EXPECT_EQ(childIDs(store, 20001), (std::vector<uint32_t> { 20002, 20003 }));
+    EXPECT_EQ(childIDs(store, 20002), (std::vector<uint32_t> { 20004, 20003 }));
+    EXPECT_EQ(store.getRefs(20002)[1].saver, 7u);
+}
+
 TEST(plVaultStore, ExportsAndImportsTheSameVault)
 {
     TempDir dir;
