@@ -3,6 +3,7 @@
 #include "Debug/plDebug.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -62,22 +63,34 @@ int timeoutArgument(unsigned milliseconds)
     return milliseconds > unsigned(INT_MAX) ? INT_MAX : int(milliseconds);
 }
 
-// Connects a new socket, finishing a connect that a signal interrupted.
-bool connectHandle(int handle, const sockaddr* address, socklen_t length)
+enum ConnectResult { kConnected, kConnectFailed, kConnectTimedOut };
+
+// Connects a new socket, waiting at most `timeoutMs` (< 0: without limit)
+// for the peer to answer: a server that never answers would otherwise hold
+// the caller for as long as the system keeps retrying (minutes).
+ConnectResult connectHandle(int handle, const sockaddr* address, socklen_t length, int timeoutMs)
 {
-    if (::connect(handle, address, length) == 0)
-        return true;
-    if (errno != EINTR && errno != EINPROGRESS)
-        return false;
-    short revents = 0;
-    if (pollOne(handle, POLLOUT, -1, revents) <= 0)
-        return false;
-    int error = 0;
-    socklen_t size = sizeof(error);
-    if (getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
-        return false;
-    errno = error;
-    return error == 0;
+    const int flags = fcntl(handle, F_GETFL);
+    if (flags < 0 || fcntl(handle, F_SETFL, flags | O_NONBLOCK) < 0)
+        return kConnectFailed;
+    ConnectResult result = kConnected;
+    if (::connect(handle, address, length) != 0) {
+        if (errno != EINPROGRESS && errno != EINTR)
+            return kConnectFailed;
+        short revents = 0;
+        int rc = pollOne(handle, POLLOUT, timeoutMs, revents);
+        int error = 0;
+        socklen_t size = sizeof(error);
+        if (rc == 0)
+            result = kConnectTimedOut;
+        else if (rc < 0 || getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &size) < 0)
+            result = kConnectFailed;
+        else if (error != 0)
+            result = kConnectFailed;
+    }
+    if (result == kConnected && fcntl(handle, F_SETFL, flags) < 0)
+        result = kConnectFailed;
+    return result;
 }
 
 } // namespace
@@ -118,21 +131,28 @@ bool pnSocket::connect(const char* host, unsigned short port)
         fLastError = kNetErrNameLookupFailed;
         return false;
     }
+    bool timedOut = false;
     for (addrinfo* address = addresses; address; address = address->ai_next) {
         int handle = ::socket(
             address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
         if (handle < 0)
             continue;
-        if (connectHandle(handle, address->ai_addr, address->ai_addrlen)) {
+        ConnectResult connected = connectHandle(
+            handle, address->ai_addr, address->ai_addrlen, timeoutArgument(fTimeoutMs));
+        if (connected == kConnected) {
             fHandle = handle;
             break;
         }
+        timedOut = timedOut || connected == kConnectTimedOut;
         ::close(handle);
     }
     freeaddrinfo(addresses);
     if (fHandle < 0) {
         plDebug::Error("Failed to connect to %s:%hu", host ? host : "", port);
-        fLastError = kNetErrConnectFailed;
+        if (timedOut)
+            plDebug::Error(
+                "    Error message was Connection timed out (no answer within %u ms)", fTimeoutMs);
+        fLastError = timedOut ? kNetErrTimeout : kNetErrConnectFailed;
         return false;
     }
     fConnected = true;

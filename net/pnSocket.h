@@ -33,7 +33,9 @@ public:
     pnSocket(const pnSocket&) = delete;
     pnSocket& operator=(const pnSocket&) = delete;
 
-    /// Resolves `host` and connects to the first address that accepts.
+    /// Resolves `host` and connects to the first address that accepts. Each
+    /// address gets the socket's timeout to answer; when none did in time,
+    /// `lastError` is kNetErrTimeout.
     bool connect(const char* host, unsigned short port);
     /// Binds for listening on `port` of `address` (null: every local address).
     bool bind(unsigned short port, const char* address = nullptr);

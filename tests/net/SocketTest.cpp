@@ -6,6 +6,7 @@
 #include "pnSocket.h"
 
 #include <fcntl.h>
+#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -151,6 +152,36 @@ TEST(pnSocket, ConnectFailuresAreLogged)
     ASSERT_EQ(lines.size(), 1u) << log.joined();
     EXPECT_EQ(lines[0], "Failed to connect to 127.0.0.1:" + std::to_string(refusedPort));
     EXPECT_EQ(sock.lastError(), kNetErrConnectFailed);
+}
+
+TEST(pnSocket, AServerThatNeverAnswersTheConnectTimesOut)
+{
+    // A listener whose queue is full lets further connection requests go
+    // unanswered, as a server that has vanished from the network does.
+    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const unsigned short port = ntohs(address.sin_port);
+    pnSocket queued;
+    ASSERT_TRUE(queued.connect("127.0.0.1", port));
+
+    kit::LogCapture log;
+    pnSocket sock;
+    sock.setTimeout(200);
+    EXPECT_FALSE(sock.connect("127.0.0.1", port));
+    EXPECT_FALSE(sock.isConnected());
+    EXPECT_EQ(sock.lastError(), kNetErrTimeout);
+    std::vector<std::string> lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << log.joined();
+    EXPECT_EQ(lines[0], "Failed to connect to 127.0.0.1:" + std::to_string(port));
+    EXPECT_EQ(lines[1], "    Error message was Connection timed out (no answer within 200 ms)");
+    ::close(listener);
 }
 
 TEST(pnSocket, ConnectsBindsAndListensOnLoopback)
