@@ -399,6 +399,7 @@ void NodewrightMain::loadGameFolder(const QString& folder)
     fEditNodeId = 0;
     discardLoaded();
     fSDLMgr->ClearDescriptors();
+    fUnsaved = false;
 
     const QString savFolder = entryPath(folder, "sav");
     const QString rootVault = entryPath(savFolder, "vault.dat");
@@ -462,7 +463,8 @@ void NodewrightMain::loadGameFolder(const QString& folder)
 void NodewrightMain::openGame()
 {
     const QString folder = NodewrightPrompts::current()->askGameFolder(this, fGameFolder);
-    if (!folder.isEmpty())
+    // Loading replaces everything: changes not saved would be lost.
+    if (!folder.isEmpty() && confirmDiscard())
         loadGameFolder(folder);
 }
 
@@ -477,6 +479,8 @@ void NodewrightMain::commitNode(QTreeWidgetItem* item, int genericWins)
             plVaultNode node = fNodeEditor->collectNode();
             if (node.getNodeID() != fEditNodeId)
                 return;
+            if (!(fEditVault->store->getNode(fEditNodeId) == node))
+                fUnsaved = true;
             stored = fEditVault->store->addNode(node);
             if (fTypedEditor && !(fTypedEditor->node() == stored))
                 fTypedEditor->setNode(stored);
@@ -484,6 +488,8 @@ void NodewrightMain::commitNode(QTreeWidgetItem* item, int genericWins)
             plVaultNode node = fTypedEditor->collectNode();
             if (node.getNodeID() != fEditNodeId)
                 return;
+            if (!(fEditVault->store->getNode(fEditNodeId) == node))
+                fUnsaved = true;
             stored = fEditVault->store->addNode(node);
             if (!(fNodeEditor->node() == stored))
                 fNodeEditor->setNode(stored);
@@ -499,8 +505,34 @@ void NodewrightMain::commitNode(QTreeWidgetItem* item, int genericWins)
 void NodewrightMain::commitCurrent()
 {
     commitNode(fTree->currentItem(), fTabs->currentIndex());
-    if (fSaveViewer)
-        fSaveViewer->commitEdits();
+    noteSaveViewerChanges();
+}
+
+void NodewrightMain::noteSaveViewerChanges()
+{
+    if (!fSaveViewer)
+        return;
+    fSaveViewer->commitEdits();
+    if (fSaveViewer->isModified())
+        fUnsaved = true;
+}
+
+bool NodewrightMain::confirmDiscard()
+{
+    commitCurrent();
+    if (!fUnsaved)
+        return true;
+    switch (NodewrightPrompts::current()->askSaveChanges(this,
+        tr("The vaults or saved states of %1 have changes that are not saved. Save them?")
+            .arg(QDir::toNativeSeparators(fGameFolder)))) {
+    case NodewrightPrompts::Save:
+        return saveAll();
+    case NodewrightPrompts::Discard:
+        return true;
+    case NodewrightPrompts::Cancel:
+        break;
+    }
+    return false;
 }
 
 void NodewrightMain::removeTypedEditor()
@@ -524,7 +556,7 @@ void NodewrightMain::removeSaveViewer()
 {
     if (!fSaveViewer)
         return;
-    fSaveViewer->commitEdits();
+    noteSaveViewerChanges();
     fSavedTabIndex = fTabs->currentIndex();
     QGameServerState* viewer = fSaveViewer;
     fSaveViewer = nullptr;
@@ -659,6 +691,7 @@ void NodewrightMain::createNode()
     QTreeWidgetItem* current = fTree->currentItem();
     try {
         plVaultNode created = vault->store->addNode(plVaultNode());
+        fUnsaved = true;
         const qlonglong parentId = nodeValue(current);
         if (parentId > 0) {
             vault->store->addRef(uint32_t(parentId), created.getNodeID(), 0);
@@ -692,6 +725,7 @@ void NodewrightMain::linkNode()
         return;
     try {
         vault->store->addRef(uint32_t(parentId), id, 0);
+        fUnsaved = true;
     } catch (const std::exception& err) {
         reportException(QString::fromUtf8(err.what()), err);
         return;
@@ -713,6 +747,7 @@ void NodewrightMain::unlinkNode()
     if (parentId <= 0 || id <= 0)
         return;
     vault->store->delRef(uint32_t(parentId), uint32_t(id));
+    fUnsaved = true;
     emit nodeChanged(uint(parentId));
 }
 
@@ -858,11 +893,18 @@ void NodewrightMain::restoreSelection(const Selection& selection)
 
 void NodewrightMain::performSave()
 {
+    saveAll();
+}
+
+bool NodewrightMain::saveAll()
+{
     commitCurrent();
+    bool saved = true;
     for (VaultRecord* vault : fVaults) {
         try {
             vault->store->ExportFile(toPlString(vault->path), true);
         } catch (const std::exception& err) {
+            saved = false;
             reportException(
                 tr("Error saving %1: %2").arg(vault->path, QString::fromUtf8(err.what())), err);
         }
@@ -874,17 +916,28 @@ void NodewrightMain::performSave()
             save->state->write(writer.stream());
             writer.commit();
         } catch (const std::exception& err) {
+            saved = false;
             reportException(
                 tr("Error saving %1: %2").arg(save->path, QString::fromUtf8(err.what())), err);
         }
     }
+    if (saved) {
+        fUnsaved = false;
+        if (fSaveViewer)
+            fSaveViewer->clearModified();
+    }
+    return saved;
 }
 
 void NodewrightMain::closeEvent(QCloseEvent* event)
 {
-    // Store the editor in front and let go of the selection before the
-    // window and its stores go away.
-    commitCurrent();
+    // Changes not saved are lost with the window: ask first. Cancel, or a
+    // save that fails, keeps the window open.
+    if (!confirmDiscard()) {
+        event->ignore();
+        return;
+    }
+    // Let go of the selection before the window and its stores go away.
     fTree->setCurrentItem(nullptr);
 
     QSettings settings("Filewright", "Nodewright");

@@ -71,6 +71,9 @@ public:
     const QList<SaveRecord*>& saves() const { return fSaves; }
     plSDLMgr* sdlMgr() const { return fSDLMgr.get(); }
     QString gameFolder() const { return fGameFolder; }
+    /// True when a vault or saved state was changed since it was loaded or
+    /// last saved.
+    bool hasUnsavedChanges() const { return fUnsaved; }
     VaultRecord* vaultForItem(QTreeWidgetItem* item = nullptr) const;
     QList<QTreeWidgetItem*> findNodeItems(QTreeWidgetItem* top, uint32_t nodeId) const;
     QAction* unsubscribeAction() const { return fCloseNodeAction; }
@@ -119,6 +122,9 @@ private:
     void setupNodeItem(QTreeWidgetItem* item, const plVaultNode& node);
     void commitNode(QTreeWidgetItem* item, int genericWins);
     void commitCurrent();
+    void noteSaveViewerChanges();
+    bool saveAll();
+    bool confirmDiscard();
     void removeTypedEditor();
     void removeSaveViewer();
     void insertEditorTab(QWidget* editor, const QString& title);
@@ -155,6 +161,8 @@ private:
     // Items still allowed while building one vault's tree; a vault whose
     // references multiply beyond it is shown in part.
     int fItemBudget = 0;
+    // Changes not yet written by performSave.
+    bool fUnsaved = false;
 };
 
 #endif

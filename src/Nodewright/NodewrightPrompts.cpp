@@ -58,6 +58,20 @@ QString NodewrightPrompts::askOpenFileName(
     return QFileDialog::getOpenFileName(parent, caption, start, filter);
 }
 
+NodewrightPrompts::SaveAnswer NodewrightPrompts::askSaveChanges(
+    QWidget* parent, const QString& text)
+{
+    switch (QMessageBox::question(parent, QObject::tr("Unsaved Changes"), text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save)) {
+    case QMessageBox::Save:
+        return Save;
+    case QMessageBox::Discard:
+        return Discard;
+    default:
+        return Cancel;
+    }
+}
+
 void NodewrightPrompts::showMenu(QMenu* menu, const QPoint& globalPos)
 {
     menu->exec(globalPos);

@@ -14,6 +14,8 @@ class QWidget;
 /// show Qt's dialogs.
 class NodewrightPrompts {
 public:
+    enum SaveAnswer { Save, Discard, Cancel };
+
     virtual ~NodewrightPrompts();
 
     /// A critical message box with an OK button.
@@ -34,6 +36,9 @@ public:
     /// `start`); empty when cancelled.
     virtual QString askOpenFileName(
         QWidget* parent, const QString& caption, const QString& start, const QString& filter);
+    /// Asks whether to save changes before they would be lost: Save,
+    /// Discard or Cancel.
+    virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& text);
     /// Shows a context menu at a global position and returns when it closes.
     virtual void showMenu(QMenu* menu, const QPoint& globalPos);
 

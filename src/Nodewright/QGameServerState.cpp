@@ -31,9 +31,22 @@ void QGameServerState::commitEdits()
     fEditor->commitEdits();
 }
 
+bool QGameServerState::isModified() const
+{
+    return fModified || fEditor->isModified();
+}
+
+void QGameServerState::clearModified()
+{
+    fModified = false;
+    fEditor->clearModified();
+}
+
 void QGameServerState::setState(plNetGameServerState* state)
 {
     // The record being edited belongs to the old state: store it, then let go.
+    fEditor->commitEdits();
+    fModified = isModified();
     fEditor->setRecord(nullptr, false);
     int hook = 0;
     {
@@ -68,5 +81,8 @@ void QGameServerState::objectChanged(int idx)
 {
     if (!fState || idx < 0 || size_t(idx) >= fState->numRecords())
         return;
+    // Showing another record forgets the editor's changes: keep the fact.
+    fEditor->commitEdits();
+    fModified = isModified();
     fEditor->setRecord(fState->getRecord(size_t(idx)), false);
 }

@@ -22,6 +22,10 @@ public:
     plNetGameServerState* state() const { return fState; }
     /// Stores the value being edited into its record.
     void commitEdits();
+    /// True when a record of the state was changed since it was shown or
+    /// since `clearModified`.
+    bool isModified() const;
+    void clearModified();
 
     QComboBox* objectCombo() const { return fObjects; }
     QSDLEditor* editor() const { return fEditor; }
@@ -33,6 +37,8 @@ private:
     QComboBox* fObjects;
     QSDLEditor* fEditor;
     plNetGameServerState* fState = nullptr;
+    // A change made to a record shown earlier.
+    bool fModified = false;
 };
 
 #endif

@@ -54,6 +54,8 @@ public:
     void commitEdits();
     /// True once a value of the shown record was changed.
     bool isModified() const { return fModified; }
+    /// Forgets that the record was changed (after it was saved).
+    void clearModified() { fModified = false; }
 
     plStateDataRecord* record() const { return fRecord; }
     QTreeWidget* tree() const { return fTree; }

@@ -375,9 +375,74 @@ private slots:
             window->tabs()->setCurrentIndex(0);
         }
         window->tree()->setCurrentItem(nullptr);
+        // Looking changes nothing: closing would not ask about saving.
+        QVERIFY(!window->hasUnsavedChanges());
         window->performSave();
         for (int i = 0; i < files.size(); ++i)
             QVERIFY2(readFile(fGame + files[i]) == before[i], qPrintable(files[i]));
+    }
+
+    void changesNotSavedAreOfferedForSavingBeforeTheyAreLost()
+    {
+        typedef NodewrightPrompts P;
+        const QString vaultFile = fGame + "/sav/vault.dat";
+        const QString saveFile = fGame + "/sav/4D7946/current/Harbor_1.sav";
+        const std::string vaultBefore = readFile(vaultFile);
+        const std::string saveBefore = readFile(saveFile);
+        RecordingPrompts prompts;
+        prompts.gameFolder = fGame;
+        auto window = loadedWindow();
+        window->show();
+
+        // A field edited in the generic editor: Cancel keeps the window and
+        // the edit, Save writes it and closes.
+        select(*window, S::kChronicle);
+        window->tabs()->setCurrentIndex(1);
+        string64Edit(window->nodeEditor(), 0)->setText("Visits Today");
+        prompts.saveAnswers = { P::Cancel };
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(prompts.saveQuestions,
+            QStringList { "The vaults or saved states of " + QDir::toNativeSeparators(fGame)
+                + " have changes that are not saved. Save them?" });
+        QCOMPARE(readFile(vaultFile), vaultBefore);
+        prompts.saveAnswers = { P::Save };
+        QVERIFY(window->close());
+        QVERIFY(readFile(vaultFile) != vaultBefore);
+        QVERIFY(!window->hasUnsavedChanges());
+
+        // A node command, then loading a folder: Discard drops the change.
+        window = loadedWindow();
+        prompts.saveQuestions.clear();
+        select(*window, S::kAllPlayers);
+        window->createNode();
+        QVERIFY(window->hasUnsavedChanges());
+        prompts.saveAnswers = { P::Discard };
+        const std::string edited = readFile(vaultFile);
+        window->openGame();
+        QCOMPARE(prompts.saveQuestions.size(), 1);
+        QVERIFY(!window->hasUnsavedChanges());
+        QCOMPARE(readFile(vaultFile), edited);
+
+        // A value of a saved state, still in its edit widget: Cancel keeps
+        // the folder loaded and the viewer open.
+        QTreeWidgetItem* harbor1 = window->tree()->topLevelItem(1)->child(0)->child(1)->child(0);
+        window->tree()->setCurrentItem(harbor1);
+        QSDLEditor* editor = window->saveViewer()->editor();
+        editor->tree()->setCurrentItem(findVariableItem(editor, "tide"));
+        editor->editArea()->findChildren<QSpinBox*>().last()->setValue(9);
+        // Another object of the state shown afterwards: the change is kept.
+        window->saveViewer()->objectCombo()->setCurrentIndex(0);
+        prompts.saveAnswers = { P::Cancel };
+        QPointer<QGameServerState> viewer = window->saveViewer();
+        window->openGame();
+        QCOMPARE(prompts.saveQuestions.size(), 2);
+        QVERIFY(viewer && window->saveViewer() == viewer);
+        window->performSave();
+        QVERIFY(readFile(saveFile) != saveBefore);
+        QVERIFY(!window->hasUnsavedChanges());
+        QVERIFY(window->close());
+        QCOMPARE(prompts.saveQuestions.size(), 2);
     }
 
     void anSDLRecordIsEditedVariableByVariableAndSaved()

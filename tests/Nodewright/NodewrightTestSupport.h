@@ -50,6 +50,11 @@ public:
         fileDialogs.append(caption + "|" + start + "|" + filter);
         return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
     }
+    SaveAnswer askSaveChanges(QWidget*, const QString& text) override
+    {
+        saveQuestions.append(text);
+        return saveAnswers.isEmpty() ? Discard : saveAnswers.takeFirst();
+    }
     void showMenu(QMenu* menu, const QPoint&) override
     {
         if (onMenu)
@@ -66,6 +71,10 @@ public:
     QStringList fileDialogs;
     QStringList fileNames;
     std::function<void(QMenu*)> onMenu;
+    /// Questions about unsaved changes and the answers given (none left:
+    /// Discard).
+    QStringList saveQuestions;
+    QList<SaveAnswer> saveAnswers;
 };
 
 /// Every item of a tree whose node ID (role 256) is `id`, in tree order.
