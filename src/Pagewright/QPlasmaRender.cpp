@@ -20,6 +20,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -263,7 +264,10 @@ void QPlasmaRender::loadLayerTexture(const plKey& layer, int index)
 {
     plKey texture;
     plKey current = layer;
-    while (current.isLoaded()) {
+    // A chain that comes back to a layer already passed (a layer made its
+    // own base layer) ends there without a texture.
+    std::vector<plKey> passed;
+    while (current.isLoaded() && std::find(passed.begin(), passed.end(), current) == passed.end()) {
         plLayerInterface* lay = plLayerInterface::Convert(current->getObj(), true);
         if (!lay)
             break;
@@ -271,6 +275,7 @@ void QPlasmaRender::loadLayerTexture(const plKey& layer, int index)
             texture = lay->getTexture();
             break;
         }
+        passed.push_back(current);
         current = lay->getUnderLay();
     }
     if (!texture.isLoaded()) {

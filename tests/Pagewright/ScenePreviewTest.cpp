@@ -1,7 +1,10 @@
 #include "FormFactory.h"
+#include "Objects/Geometry/plDrawableSpans.h"
 #include "Objects/Scene/plCoordinateInterface.h"
 #include "Objects/Scene/plDrawInterface.h"
 #include "Objects/Scene/plSceneObject.h"
+#include "Objects/Surface/hsGMaterial.h"
+#include "Objects/Surface/plLayer.h"
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QPlasmaRender.h"
@@ -157,6 +160,22 @@ private slots:
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QVERIFY(again.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
+
+        // A layer made its own base layer, without a texture, is drawn
+        // untextured: the walk down its base layers ends.
+        auto* spans = plDrawableSpans::Convert(draw->getDrawable(0)->getObj(), false);
+        QVERIFY(spans && !spans->fMaterials.empty());
+        auto* material = hsGMaterial::Convert(spans->fMaterials[0]->getObj(), false);
+        QVERIFY(material && !material->fLayers.empty());
+        auto* layer = plLayer::Convert(material->fLayers[0]->getObj(), false);
+        QVERIFY(layer);
+        layer->setTexture(plKey());
+        layer->setUnderLay(layer->getKey());
+        QSceneObj_Preview looped(table);
+        looped.resize(300, 300);
+        looped.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&looped));
+        QVERIFY(looped.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
     }
 };
 
