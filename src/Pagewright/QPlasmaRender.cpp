@@ -353,9 +353,18 @@ bool QPlasmaRender::uploadMipmap(plMipmap* mip, unsigned int name, unsigned int 
             GLsizei(mip->getLevelHeight(0)), 0, GL_RGBA, GL_UNSIGNED_BYTE, buffer.data());
         return true;
     }
-    for (size_t i = 0; i < mip->getNumLevels(); ++i)
+    for (size_t i = 0; i < mip->getNumLevels(); ++i) {
+        // 32-bit pixels go up as they are stored; the 16- and 8-bit formats
+        // are widened first, since GL reads four bytes a pixel.
+        std::vector<uint8_t> widened;
+        if (mip->fSubType != plBitmap::kRGB8888) {
+            widened.resize(mip->GetUncompressedSize(i));
+            mip->DecompressImage(i, widened.data(), widened.size());
+        }
         glTexImage2D(target, GLint(i), GL_RGBA, GLsizei(mip->getLevelWidth(i)),
-            GLsizei(mip->getLevelHeight(i)), 0, GL_RGBA, GL_UNSIGNED_BYTE, mip->getLevelData(i));
+            GLsizei(mip->getLevelHeight(i)), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            widened.empty() ? mip->getLevelData(i) : widened.data());
+    }
     return true;
 }
 

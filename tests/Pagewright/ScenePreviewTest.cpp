@@ -1,4 +1,5 @@
 #include "FormFactory.h"
+#include "Objects/Bitmap/plMipmap.h"
 #include "Objects/Geometry/plDrawableSpans.h"
 #include "Objects/Scene/plCoordinateInterface.h"
 #include "Objects/Scene/plDrawInterface.h"
@@ -176,6 +177,19 @@ private slots:
         looped.show();
         QVERIFY(QTest::qWaitForWindowExposed(&looped));
         QVERIFY(looped.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
+
+        // A texture of 16-bit pixels goes up widened to the four bytes a
+        // pixel that GL reads, never read past its end.
+        auto* wide = plMipmap::Convert(
+            addObject(window.resManager(), table->getKey()->getLocation(), 4, "Wide"));
+        wide->Create(1024, 1024, 1, plBitmap::kUncompressed, plBitmap::kRGB4444, 0);
+        layer->setTexture(wide->getKey());
+        QSceneObj_Preview wideView(table);
+        wideView.resize(300, 300);
+        wideView.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wideView));
+        QVERIFY(wideView.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
+        QVERIFY(prompts.messages.empty());
     }
 };
 
