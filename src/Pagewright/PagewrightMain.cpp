@@ -431,9 +431,10 @@ plPageInfo* PagewrightMain::agePage(const plLocation& loc, const QString& file)
     if (plPageInfo* page = fResMgr.FindPage(loc))
         return page;
     // The age reads its pages by their exact names; one whose name differs
-    // only in case is read here.
-    plPageInfo* page = fResMgr.ReadPage(toPlString(file), false);
-    return page->getLocation() == loc ? page : nullptr;
+    // only in case is read here. A file whose page is not at the location
+    // the age gives is shown where it is: a page held but not shown could
+    // be neither saved nor closed.
+    return fResMgr.ReadPage(toPlString(file), false);
 }
 
 void PagewrightMain::loadCompanion(

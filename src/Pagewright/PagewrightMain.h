@@ -121,7 +121,7 @@ private:
     /// Reads the age's textures or built-in page from folder when it is there.
     void loadCompanion(const QString& ageName, const QString& folder, const char* suffix);
     QPlasmaTreeItem* ageItemNamed(const QString& ageName) const;
-    /// The loaded page at loc, reading it from file when the age did not.
+    /// The loaded page at loc, else the page read from file.
     plPageInfo* agePage(const plLocation& loc, const QString& file);
     /// Rebuilds the property pane: 0 none, 1 age, 2 page, 3 object.
     void showProperties(int kind);

@@ -276,6 +276,26 @@ private slots:
         QCOMPARE(pageItem->text(0), QStringLiteral("Renamed"));
     }
 
+    void aPageThatIsNotWhereItsAgeSaysIsShownAllTheSame()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        // The age names page 0, but the file holds page 3.
+        writePageFile(tempPath(dir, "Foo_District_Bar.prp"), PlasmaVer::PotS, "Foo", "Bar", 5, 3,
+            { { 1, "ObjA" } });
+        writeAgeFile(tempPath(dir, "Foo.age"), 5, { { "Bar", 0 } });
+        PagewrightMain window;
+        window.openPath(tempPath(dir, "Foo.age"));
+        QVERIFY(prompts.messages.empty());
+        // Every page the manager holds is in the tree, so it can be saved and closed.
+        for (const plLocation& loc : window.resManager()->getLocations())
+            QVERIFY(window.pageItem(loc));
+        QVERIFY(window.pageItem(fooLocation(3)));
+        QCOMPARE(describePage(window.pageItem(fooLocation(3))),
+            QStringList({ "Scene Object/ObjA" }));
+    }
+
     void aBadFileShowsAnErrorAndKeepsEarlierPages()
     {
         IsolatedSettings settings;
