@@ -15,3 +15,10 @@ QSize numberEditMinimumSizeHint(const QLineEdit* edit)
     return QSize(metrics.horizontalAdvance(QStringLiteral("-1234")) + 2,
         edit->QLineEdit::sizeHint().height());
 }
+
+QLocale numberEditLocale()
+{
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator | QLocale::RejectGroupSeparator);
+    return locale;
+}

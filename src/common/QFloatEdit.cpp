@@ -10,6 +10,7 @@ QFloatEdit::QFloatEdit(QWidget* parent)
     setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setValue(0);
     fValidator = new QDoubleValidator(this);
+    fValidator->setLocale(numberEditLocale());
     setValidator(fValidator);
 }
 

@@ -10,6 +10,7 @@ QIntEdit::QIntEdit(QWidget* parent)
     setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed, QSizePolicy::LineEdit));
     setValue(0);
     fValidator = new QIntValidator(this);
+    fValidator->setLocale(numberEditLocale());
     setValidator(fValidator);
 }
 

@@ -52,6 +52,43 @@ private slots:
         QCOMPARE(ints.value(), 42);
     }
 
+    void everyAcceptedTextReadsBackAsItShows_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("floatValue");
+        QTest::addColumn<int>("intValue");
+        // Group separators and decimal commas are refused as they are typed,
+        // since the value is read in the C locale and would come back as 0.
+        for (const char* locale : { "en_US", "de_DE" }) {
+            const QByteArray name(locale);
+            QTest::newRow((name + " grouped").constData()) << locale << "1,000" << 1000.0 << 1000;
+            QTest::newRow((name + " comma").constData()) << locale << "1,5" << 15.0 << 15;
+            QTest::newRow((name + " point").constData()) << locale << "1.5" << 1.5 << 15;
+            QTest::newRow((name + " exponent").constData()) << locale << "2e3" << 2000.0 << 23;
+        }
+    }
+    void everyAcceptedTextReadsBackAsItShows()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(double, floatValue);
+        QFETCH(int, intValue);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        QFloatEdit edit;
+        QIntEdit ints;
+        QLocale::setDefault(previous);
+        edit.clear();
+        QTest::keyClicks(&edit, typed);
+        QCOMPARE(edit.value(), floatValue);
+        QCOMPARE(edit.text().toDouble(), floatValue);
+        ints.clear();
+        QTest::keyClicks(&ints, typed);
+        QCOMPARE(ints.value(), intValue);
+        QCOMPARE(ints.text().toInt(), intValue);
+    }
+
     void rangesReachTheValidators()
     {
         QFloatEdit edit;
