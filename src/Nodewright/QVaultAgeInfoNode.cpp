@@ -22,10 +22,10 @@ QVaultAgeInfoNode::QVaultAgeInfoNode(QWidget* parent)
     auto* czarLink = new QLinkLabel(tr("Subscribe"), this);
     connect(ageLink, &QLinkLabel::activated, this, &QVaultAgeInfoNode::subscribeAge);
     connect(czarLink, &QLinkLabel::activated, this, &QVaultAgeInfoNode::subscribeAgeCzar);
-    fFilenameEdit = new QLineEdit(this);
-    fInstanceNameEdit = new QLineEdit(this);
-    fUserDefinedNameEdit = new QLineEdit(this);
-    fDescriptionEdit = new QLineEdit(this);
+    fFilenameEdit = makeLineEdit();
+    fInstanceNameEdit = makeLineEdit();
+    fUserDefinedNameEdit = makeLineEdit();
+    fDescriptionEdit = makeLineEdit();
     fGuidEdit = makeGuidEdit();
 
     layout->addWidget(new QLabel(tr("Age ID:"), this), 0, 0);

@@ -17,8 +17,8 @@ QVaultChronicleNode::QVaultChronicleNode(QWidget* parent)
     QGridLayout* layout = makeEditorGrid();
     fTypeEdit = new QSpinBox(this);
     fTypeEdit->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    fNameEdit = new QLineEdit(this);
-    fValueEdit = new QLineEdit(this);
+    fNameEdit = makeLineEdit();
+    fValueEdit = makeLineEdit();
     layout->addWidget(new QLabel(tr("Chronicle Type:"), this), 0, 0);
     layout->addWidget(fTypeEdit, 0, 1);
     layout->addWidget(new QLabel(tr("Chronicle Name:"), this), 1, 0);

@@ -16,7 +16,7 @@ QVaultFolderNode::QVaultFolderNode(QWidget* parent)
     QGridLayout* layout = makeEditorGrid();
     fTypeCombo = new QComboBox(this);
     fTypeCombo->addItems(folderTypeNames());
-    fNameEdit = new QLineEdit(this);
+    fNameEdit = makeLineEdit();
     layout->addWidget(new QLabel(tr("Folder Type:"), this), 0, 0);
     layout->addWidget(fTypeCombo, 0, 1);
     layout->addWidget(new QLabel(tr("Folder Name:"), this), 1, 0);

@@ -71,7 +71,7 @@ QVaultImageNode::QVaultImageNode(QWidget* parent)
     : QVaultNodeEdit(parent)
 {
     QGridLayout* layout = makeEditorGrid();
-    fTitleEdit = new QLineEdit(this);
+    fTitleEdit = makeLineEdit();
     fTypeCombo = new QComboBox(this);
     fTypeCombo->addItems(imageTypeNames());
     layout->addWidget(new QLabel(tr("Title:"), this), 0, 0);

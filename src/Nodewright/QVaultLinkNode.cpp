@@ -13,7 +13,7 @@ QVaultLinkNode::QVaultLinkNode(QWidget* parent)
     QGridLayout* layout = makeEditorGrid();
     fUnlockedBox = new QCheckBox(tr("Unlocked"), this);
     fVolatileBox = new QCheckBox(tr("Volatile"), this);
-    fSpawnPointsEdit = new QLineEdit(this);
+    fSpawnPointsEdit = makeLineEdit();
     layout->addWidget(new QLabel(tr("Link Flags:"), this), 0, 0);
     layout->addWidget(fUnlockedBox, 0, 1);
     layout->addWidget(fVolatileBox, 0, 2);

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
+#include <limits>
+
 QVaultNodeEdit::QVaultNodeEdit(QWidget* parent)
     : QWidget(parent)
 {
@@ -29,6 +31,13 @@ QGridLayout* QVaultNodeEdit::makeEditorGrid()
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
     return layout;
+}
+
+QLineEdit* QVaultNodeEdit::makeLineEdit()
+{
+    auto* edit = new QLineEdit(this);
+    edit->setMaxLength(std::numeric_limits<int>::max());
+    return edit;
 }
 
 QLineEdit* QVaultNodeEdit::makeGuidEdit()

@@ -49,6 +49,9 @@ protected:
     /// The grid every typed editor lays its rows out in (margins and
     /// spacings 8).
     QGridLayout* makeEditorGrid();
+    /// A line edit for a stored string or text: it holds the whole text,
+    /// where a plain line edit cuts what it is given at 32767 characters.
+    QLineEdit* makeLineEdit();
     /// A line edit for a server GUID: sixteen hexadecimal digits, starting
     /// as the zero GUID.
     QLineEdit* makeGuidEdit();

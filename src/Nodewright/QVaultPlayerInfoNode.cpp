@@ -14,7 +14,7 @@ QVaultPlayerInfoNode::QVaultPlayerInfoNode(QWidget* parent)
     : QVaultNodeEdit(parent)
 {
     QGridLayout* layout = makeEditorGrid();
-    fNameEdit = new QLineEdit(this);
+    fNameEdit = makeLineEdit();
     fIdEdit = new QSpinBox(this);
     fIdEdit->setRange(0, 2147483647);
     auto* link = new QLinkLabel(tr("Subscribe"), this);

@@ -14,8 +14,8 @@ QVaultPlayerNode::QVaultPlayerNode(QWidget* parent)
     : QVaultNodeEdit(parent)
 {
     QGridLayout* layout = makeEditorGrid();
-    fNameEdit = new QLineEdit(this);
-    fShapeEdit = new QLineEdit(this);
+    fNameEdit = makeLineEdit();
+    fShapeEdit = makeLineEdit();
     const QStringList shapes = { QStringLiteral("Female"), QStringLiteral("Male"),
         QStringLiteral("DrWatson"), QStringLiteral("Engberg"), QStringLiteral("Kodama"),
         QStringLiteral("Sutherland"), QStringLiteral("Victor"), QStringLiteral("Yeesha"),
@@ -23,7 +23,7 @@ QVaultPlayerNode::QVaultPlayerNode(QWidget* parent)
     auto* completer = new QCompleter(shapes, fShapeEdit);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     fShapeEdit->setCompleter(completer);
-    fUuidEdit = new QLineEdit(this);
+    fUuidEdit = makeLineEdit();
     fUuidEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral(
             "[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}")),

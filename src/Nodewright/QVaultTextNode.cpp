@@ -21,7 +21,7 @@ QVaultTextNode::QVaultTextNode(QWidget* parent)
     : QVaultNodeEdit(parent)
 {
     QGridLayout* layout = makeEditorGrid();
-    fTitleEdit = new QLineEdit(this);
+    fTitleEdit = makeLineEdit();
     fTypeCombo = new QComboBox(this);
     fTypeCombo->addItems(noteTypeNames());
     fContentsEdit = new QPlainTextEdit(this);

@@ -363,6 +363,43 @@ private slots:
         QCOMPARE(stored.getString64_1(), plString("Visits"));
     }
 
+    void longTextsAreShownAndEditedWhole()
+    {
+        // Longer than the 32767 characters a plain line edit takes.
+        const std::string text(40000, 'v');
+        struct Case {
+            unsigned type;
+            const char* label;
+            plString (*stored)(const plVaultNode&);
+        };
+        const Case cases[] = {
+            { plVaultNode::kChronicle, "Chronicle Value:",
+                [](const plVaultNode& n) { return n.getText_1(); } },
+            { plVaultNode::kAgeInfo, "Age Description:",
+                [](const plVaultNode& n) { return n.getText_1(); } },
+            { plVaultNode::kFolder, "Folder Name:",
+                [](const plVaultNode& n) { return n.getString64_1(); } },
+            { plVaultNode::kAgeLink, "Spawn Points:",
+                [](const plVaultNode& n) {
+                    plVaultBlob blob = n.getBlob_1();
+                    return plString(std::string(
+                        reinterpret_cast<const char*>(blob.getData()), blob.getSize()));
+                } },
+        };
+        for (const Case& c : cases) {
+            plVaultNode node = makeNode(c.type);
+            node.setText_1(text.c_str());
+            node.setString64_1(text.c_str());
+            node.setBlob_1(bytesBlob(text));
+            auto editor = editorFor(node);
+            auto* edit = field<QLineEdit>(editor.get(), c.label);
+            QVERIFY2(edit, c.label);
+            QCOMPARE(edit->text().size(), 40000);
+            edit->setText(edit->text() + "w");
+            QCOMPARE(c.stored(editor->collectNode()), plString((text + "w").c_str()));
+        }
+    }
+
     void theAgeInfoEditorStoresEveryFieldAndSubscribesToAgeAndCzar()
     {
         plVaultNode node = makeNode(plVaultNode::kAgeInfo);
