@@ -1528,8 +1528,20 @@ bool Machine::handle(int index)
             push(new ASTObject(constant));
         break;
     }
-    case LOAD_NAME:
     case LOAD_GLOBAL:
+        // A function that runs exec reads its other globals by name: one it
+        // reads as a global was declared so.
+        if ((m_code->flags & 0x3) == 0x2) {
+            PycHandle<PycObject> name = m_code->nameEntry(operand);
+            bool known = false;
+            for (const auto& global : m_code->globalNames)
+                known = known || global == name;
+            if (!known)
+                m_code->noteGlobalName(name);
+        }
+        push(nameNode(operand));
+        break;
+    case LOAD_NAME:
         push(nameNode(operand));
         break;
     case LOAD_FAST:
