@@ -1154,9 +1154,10 @@ bool Machine::tryAssert(const Condition& condition)
     if (!lands && loop && exit == loop->start && raise.next == loop->backEdge)
         lands = true;
     if (!lands && sameLanding(exit, raise.next)) {
-        // The jumps between the raise and the test's target are the end
-        // jumps of the if statements around the assert, one each; a plain
-        // "if not x: raise" has one more, its own.
+        // The compiler points a jump once, at where the jump it leads to
+        // went then: the test of an assert at the end of if bodies goes
+        // past the first of their end jumps, that of "if not x: raise"
+        // past its own end jump and the next.
         int jumps = 0;
         for (int i = raiseIndex + 1; i < count() && at(i).offset < exit; ++i) {
             int opcode = at(i).opcode;
@@ -1172,7 +1173,7 @@ bool Machine::tryAssert(const Condition& condition)
                 break;
             ++enclosing;
         }
-        lands = jumps > 0 && jumps == enclosing;
+        lands = jumps == 1 && enclosing >= 1;
         int after = raiseIndex + 1;
         int afterOpcode = opcodeAt(after);
         if ((afterOpcode == JUMP_FORWARD || afterOpcode == JUMP_ABSOLUTE)
@@ -1180,6 +1181,17 @@ bool Machine::tryAssert(const Condition& condition)
                 || m_curBlock->blockType == ASTBlock::BLK_ELIF)
             && m_curBlock->endOffset == at(after).next)
             lands = true;
+    }
+    if (!lands) {
+        // At the end of nested if bodies: the test was pointed once, at
+        // where the jump after the raise went then, the jump that ends the
+        // outer body; an if statement's test would have been pointed past
+        // that jump too.
+        int after = raiseIndex + 1;
+        int afterOpcode = opcodeAt(after);
+        int exitOpcode = opcodeAt(indexOf(exit));
+        lands = (afterOpcode == JUMP_FORWARD || afterOpcode == JUMP_ABSOLUTE)
+            && exit == at(after).next && (exitOpcode == JUMP_FORWARD || exitOpcode == JUMP_ABSOLUTE);
     }
     if (!lands)
         return false;
