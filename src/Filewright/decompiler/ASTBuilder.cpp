@@ -354,6 +354,9 @@ private:
     // The nearest place beyond end that the handlers from offset from jump
     // to (-1 for none); joins tells whether one of them jumps to end.
     int handlersExit(int from, int end, bool& joins) const;
+    // True when the handlers that start at offset handlers end where the
+    // finally part's guard ends: one try/except/finally statement.
+    bool exceptPartEndsAt(int handlers, int finallyOffset) const;
     void handleForIter(int index);
     void handleSetupLoop(int index);
     void handleCall(int opcode, int operand);
@@ -1823,7 +1826,15 @@ bool Machine::handle(int index)
         handleSetupLoop(index);
         break;
     case SETUP_EXCEPT: {
-        if (auto container = m_curBlock.cast<ASTContainerBlock>()) {
+        auto container = m_curBlock.cast<ASTContainerBlock>();
+        if (container && m_needTry && !exceptPartEndsAt(m_pos + operand, container->finallyOffset)) {
+            // try: (try: ... except: ...) more ... finally: the try statement
+            // inside is only the first statement of the outer try body.
+            saveStack();
+            openBlock(new ASTBlock(ASTBlock::BLK_TRY, m_curBlock->endOffset, 1));
+            container = PycHandle<ASTContainerBlock>();
+        }
+        if (container) {
             container->exceptOffset = m_pos + operand;
         } else {
             openBlock(new ASTContainerBlock(0, m_pos + operand));
@@ -2596,6 +2607,27 @@ void Machine::handlePopBlock(int index)
 
     if (m_curBlock->blockType == ASTBlock::BLK_FOR && m_curBlock->endOffset == m_pos)
         closeBlock();
+}
+
+bool Machine::exceptPartEndsAt(int handlers, int finallyOffset) const
+{
+    // try/except/finally: the try body jumps past the handlers to its else
+    // clause or to the POP_BLOCK that ends the finally's guard; the
+    // handlers (and an else clause) go on there too.
+    int handlerIndex = indexOf(handlers);
+    int guardEnd = indexOf(finallyOffset) - 2;
+    if (handlerIndex < 1 || guardEnd < handlerIndex || opcodeAt(guardEnd) != POP_BLOCK)
+        return true;
+    const Instruction& jump = at(handlerIndex - 1);
+    if (jump.opcode != JUMP_FORWARD)
+        return true;
+    int end = at(guardEnd).offset;
+    int after = targetOf(jump);
+    if (after == end)
+        return true;
+    bool joins = false;
+    int exit = handlersExit(handlers, after, joins);
+    return !joins && (exit == end || exit < 0);
 }
 
 int Machine::handlersExit(int from, int end, bool& joins) const
