@@ -230,18 +230,7 @@ TEST_F(RebinderTest, BrokenInputsEndWithAMessageNamingTheFile)
 TEST_F(RebinderTest, NamesFromThePageCannotPutTheObjectFolderElsewhere)
 {
     fs::create_directory(dir.file("work"));
-    {
-        plResManager mgr;
-        mgr.setVer(PlasmaVer::PotS, true);
-        auto* page = new plPageInfo("../Escape", "Sub/Page");
-        page->setLocation(plLocation(9, 9));
-        mgr.AddPage(page);
-        auto* obj = new plRawKeyedObject(0x7C);
-        obj->setData({ 1, 2, 3 });
-        obj->init("Thing");
-        mgr.AddObject(page->getLocation(), obj);
-        mgr.WritePage(dir.file("work/hostile.prp"), page);
-    }
+    WriteNamedPage(dir.file("work/hostile.prp"), "../Escape", "Sub/Page");
     const std::string page = dir.file("work/hostile.prp");
     std::vector<ObjectSnapshot> before = PageSnapshot(page);
     ToolResult repack = runTool(REBINDER_PATH, { "hostile.prp" }, dir.file("work"));

@@ -3,7 +3,6 @@
 #include "ToolRun.h"
 
 #include "PRC/pfPrcParser.h"
-#include "ResManager/plResManager.h"
 
 #include <gtest/gtest.h>
 
@@ -95,14 +94,7 @@ TEST(TextdumpTest, TheAgeNameCannotPutTheOutputFolderElsewhere)
 {
     TempDir dir;
     fs::create_directory(dir.file("work"));
-    {
-        plResManager mgr;
-        mgr.setVer(PlasmaVer::PotS, true);
-        auto* page = new plPageInfo("../Escape", "Page");
-        page->setLocation(plLocation(9, 9));
-        mgr.AddPage(page);
-        mgr.WritePage(dir.file("work/hostile.prp"), page);
-    }
+    WriteNamedPage(dir.file("work/hostile.prp"), "../Escape", "Page");
     ToolResult r = runTool(TEXTDUMP_PATH, { "hostile.prp" }, dir.file("work"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Writing .._Escape_PRC/hostile.prc\n");
