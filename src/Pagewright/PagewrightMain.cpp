@@ -484,8 +484,10 @@ void PagewrightMain::removePageItem(const plLocation& loc)
     QTreeWidgetItem* ageItem = item->parent();
     forgetItem(item);
     delete item;
-    if (ageItem && ageItem->childCount() == 0)
+    if (ageItem && ageItem->childCount() == 0) {
+        forgetItem(ageItem);
         delete ageItem;
+    }
 }
 
 QPlasmaTreeItem* PagewrightMain::addPageToTree(plPageInfo* page, const QString& fileName)
@@ -618,8 +620,10 @@ void PagewrightMain::treeClose()
         delete item;
         fPageItems.remove(loc);
         fResMgr.UnloadPage(loc);
-        if (ageItem && ageItem->childCount() == 0)
+        if (ageItem && ageItem->childCount() == 0) {
+            forgetItem(ageItem);
             delete ageItem;
+        }
     }
 }
 
