@@ -214,14 +214,22 @@ private slots:
         window.openObjectForm(obj->object());
         QCOMPARE(window.forms().size(), size_t(1));
 
-        writePageFile(bar, PlasmaVer::PotS, "Foo", "Bar", 5, 0, { { 1, "ObjA" }, { 1, "ObjB" } });
+        writePageFile(
+            bar, PlasmaVer::PotS, "Foo", "Renamed", 5, 0, { { 1, "ObjA" }, { 1, "ObjB" } });
+        // The page is selected, so the property pane shows its old values.
+        window.browser()->setCurrentItem(pageItem);
         window.openPath(bar);
         QVERIFY(prompts.messages.empty());
         QCOMPARE(window.pageItem(fooLocation(0)), pageItem);
-        QCOMPARE(childTexts(window.browser()->topLevelItem(0)), QStringList({ "Bar" }));
+        QCOMPARE(childTexts(window.browser()->topLevelItem(0)), QStringList({ "Renamed" }));
         QCOMPARE(describePage(pageItem), QStringList({ "Scene Object/ObjA", "Scene Object/ObjB" }));
         QCOMPARE(window.forms().size(), size_t(0));
         QCOMPARE(window.mdiArea()->subWindowList().size(), 0);
+        // Moving the selection writes none of the old values into the page read.
+        window.browser()->setCurrentItem(pageItem->child(0));
+        QCOMPARE(toQString(window.resManager()->FindPage(fooLocation(0))->getPage()),
+            QStringLiteral("Renamed"));
+        QCOMPARE(pageItem->text(0), QStringLiteral("Renamed"));
     }
 
     void aPageOfAnotherAgeAtAShownLocationReplacesItsItem()
@@ -254,26 +262,6 @@ private slots:
         QCOMPARE(toQString(page->getAge()), QStringLiteral("Qux"));
         QCOMPARE(toQString(page->getPage()), QStringLiteral("Other"));
         QCOMPARE(topTexts(window.browser()), QStringList({ "Qux" }));
-    }
-
-    void reopeningTheShownPageShowsItsNewValues()
-    {
-        IsolatedSettings settings;
-        ScriptedPrompts prompts;
-        TempDir dir;
-        const QString bar = tempPath(dir, "Foo_District_Bar.prp");
-        writePageFile(bar, PlasmaVer::PotS, "Foo", "Bar", 5, 0, { { 1, "ObjA" } });
-        PagewrightMain window;
-        window.openPath(bar);
-        writePageFile(bar, PlasmaVer::PotS, "Foo", "Renamed", 5, 0, { { 1, "ObjA" } });
-        window.browser()->setCurrentItem(window.pageItem(fooLocation(0)));
-        window.openPath(bar);
-        QPlasmaTreeItem* pageItem = window.pageItem(fooLocation(0));
-        QCOMPARE(pageItem->text(0), QStringLiteral("Renamed"));
-        window.browser()->setCurrentItem(pageItem->child(0));
-        QCOMPARE(toQString(window.resManager()->FindPage(fooLocation(0))->getPage()),
-            QStringLiteral("Renamed"));
-        QCOMPARE(pageItem->text(0), QStringLiteral("Renamed"));
     }
 
     void aPageThatIsNotWhereItsAgeSaysIsShownAllTheSame()
