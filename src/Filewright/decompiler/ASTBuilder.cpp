@@ -1322,8 +1322,20 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
 
             // Filters: tests that go back to the loop when they fail.
             int j = i;
-            while (j < count() && isExpressionOpcode(at(j).opcode) && at(j).opcode != YIELD_VALUE)
+            while (j < count()) {
+                int opcode = at(j).opcode;
+                if (isConditionalJump(opcode) && !isPopJump(opcode)) {
+                    // not (a or b): the "or" keeps its value for the test.
+                    int end = valueRegionEnd(j);
+                    if (end < 0)
+                        break;
+                    j = indexOf(end);
+                    continue;
+                }
+                if (!isExpressionOpcode(opcode) || opcode == YIELD_VALUE)
+                    break;
                 ++j;
+            }
             if (j < count() && isPopJump(at(j).opcode) && j > i
                 && (sameLanding(loopStart, targetOf(at(j))) || jumpsToFilterEnd(j, loopStart))) {
                 NodeRef first = evalRange(i, at(j).offset);
