@@ -63,6 +63,25 @@ struct Instruction {
     int next;
 };
 
+// Splits "a and b" into the tests of an if and of the if inside its body.
+// A lone "not x" is never the whole test of the inner if, since the
+// compiler then jumps on true instead; such a term joins the one before.
+void splitAnd(const PycHandle<ASTBinary>& both, NodeRef& outer, NodeRef& inner)
+{
+    outer = both->left;
+    inner = both->right;
+    for (;;) {
+        auto negation = inner.cast<ASTUnary>();
+        auto chain = outer.cast<ASTBinary>();
+        if (!negation || negation->kind != ASTNode::NODE_UNARY || negation->op != ASTUnary::UN_NOT
+            || !chain || chain->kind != ASTNode::NODE_BINARY
+            || chain->op != ASTBinary::BIN_LOG_AND)
+            return;
+        inner = new ASTBinary(chain->right, inner, ASTBinary::BIN_LOG_AND);
+        outer = chain->left;
+    }
+}
+
 bool isHiddenName(const PycHandle<PycObject>& name)
 {
     auto string = name.cast<PycString>();
@@ -1932,12 +1951,15 @@ void Machine::earlyClose()
         auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
         if (!parentOwns && both && both->kind == ASTNode::NODE_BINARY
             && both->op == ASTBinary::BIN_LOG_AND && !cond->negated) {
+            NodeRef outerTest;
+            NodeRef innerTest;
+            splitAnd(both, outerTest, innerTest);
             PycHandle<ASTCondBlock> inner(
-                new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
+                new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, innerTest, false));
             inner->statements = cond->statements;
             inner->setInitState(cond->initState());
             cond->statements = { inner };
-            cond->condition = both->left;
+            cond->condition = outerTest;
             return;
         }
     }
@@ -2412,12 +2434,15 @@ bool Machine::splitMergedIf(int index)
             && destination(parent->endOffset) == destination(m_curBlock->endOffset))
             return false;
     }
+    NodeRef outerTest;
+    NodeRef innerTest;
+    splitAnd(both, outerTest, innerTest);
     PycHandle<ASTCondBlock> inner(
-        new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, both->right, false));
+        new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, innerTest, false));
     inner->statements = cond->statements;
     inner->setInitState(cond->initState());
     cond->statements = { inner };
-    cond->condition = both->left;
+    cond->condition = outerTest;
     return true;
 }
 
