@@ -1851,7 +1851,10 @@ bool Machine::handle(int index)
         handlePopBlock(index);
         break;
     case END_FINALLY:
-        handleEndFinally();
+        // The one after WITH_CLEANUP ends the with statement that the
+        // cleanup already closed, not a try statement around it.
+        if (opcodeAt(index - 1) != WITH_CLEANUP)
+            handleEndFinally();
         break;
     case SETUP_LOOP:
         handleSetupLoop(index);
