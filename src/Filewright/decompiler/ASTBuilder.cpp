@@ -2388,10 +2388,17 @@ void Machine::handleJumpAbsolute(int index)
                 return;
             }
         }
-        if (m_curBlock->blockType == ASTBlock::BLK_ELSE && m_curBlock->empty()
-            && m_curBlock->owner == ASTBlock::BLK_IF && !m_isTarget[size_t(in.offset)]) {
+        int nextIndex = index + 1;
+        bool forwardNext = (opcodeAt(nextIndex) == JUMP_FORWARD
+                               || opcodeAt(nextIndex) == JUMP_ABSOLUTE)
+            && targetOf(at(nextIndex)) > at(nextIndex).offset;
+        if (m_curBlock->blockType == ASTBlock::BLK_ELSE && m_curBlock->owner == ASTBlock::BLK_IF
+            && ((m_curBlock->empty() && !m_isTarget[size_t(in.offset)])
+                || (!m_curBlock->empty() && forwardNext && m_pos < m_curBlock->endOffset))) {
             // else: continue: the if's test was sent straight to the loop,
-            // past this jump, which nothing else reaches.
+            // past this jump, which nothing else reaches; or the jump ends
+            // an else body that goes on with the forward jump ending the
+            // statement around it.
             append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
             return;
         }
