@@ -311,12 +311,15 @@ void NodewrightMain::loadVaultFile(
     if (root.isValid()) {
         fItemBudget = kMaxTreeItems;
         addNodeItems(root, vault->item, vault);
-        if (fItemBudget <= 0) {
-            plDebug::Warning(
-                "%s: the node tree is too large to show in full", qPrintable(absolute));
-            showError(tr("The node tree of %1 is too large to show in full").arg(absolute));
-        }
+        if (fItemBudget <= 0)
+            reportTreeCut(vault);
     }
+}
+
+void NodewrightMain::reportTreeCut(const VaultRecord* vault)
+{
+    plDebug::Warning("%s: the node tree is too large to show in full", qPrintable(vault->path));
+    showError(tr("The node tree of %1 is too large to show in full").arg(vault->path));
 }
 
 void NodewrightMain::loadSaveFiles(const QString& folder, QTreeWidgetItem* parent)
@@ -809,11 +812,13 @@ void NodewrightMain::refreshNode(uint nodeId)
     fTree->setCurrentItem(nullptr);
     plVaultNode node = vault->store->getNode(nodeId);
     const QList<QTreeWidgetItem*> items = findNodeItems(vault->item, nodeId);
+    // One budget for the whole rebuild: a node shown in many places must not
+    // multiply its subtree beyond what one tree build may show.
+    fItemBudget = kMaxTreeItems;
     for (QTreeWidgetItem* item : items) {
         if (node.isValid())
             setupNodeItem(item, node);
         qDeleteAll(item->takeChildren());
-        fItemBudget = kMaxTreeItems;
         // A node met again on its own path keeps showing no children.
         bool repeated = false;
         for (QTreeWidgetItem* up = item->parent(); up && up != vault->item; up = up->parent()) {
@@ -823,6 +828,8 @@ void NodewrightMain::refreshNode(uint nodeId)
         if (!repeated)
             addChildItems(item, nodeId, vault);
     }
+    if (fItemBudget <= 0)
+        reportTreeCut(vault);
     restoreSelection(keep);
 }
 

@@ -119,6 +119,7 @@ private:
     QTreeWidgetItem* addNewNodeItem(
         const plVaultNode& node, QTreeWidgetItem* parent, VaultRecord* vault);
     void addChildItems(QTreeWidgetItem* item, uint32_t nodeId, VaultRecord* vault);
+    void reportTreeCut(const VaultRecord* vault);
     void setupNodeItem(QTreeWidgetItem* item, const plVaultNode& node);
     void commitNode(QTreeWidgetItem* item, int genericWins);
     void commitCurrent();

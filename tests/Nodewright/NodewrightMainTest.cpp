@@ -829,6 +829,43 @@ private slots:
                 QVERIFY2(items <= 1 + 200000, qPrintable(QString::number(items)));
             }
         }
+
+        // A node shown under 2000 parents gets a child with 1000 children of
+        // its own: every item of the node is rebuilt within one budget.
+        TempDir game;
+        QDir().mkpath(folderOf(game) + "/sav");
+        plVaultStore store;
+        plVaultNode folder;
+        folder.setNodeType(plVaultNode::kFolder);
+        const uint32_t rootId = store.addNode(folder).getNodeID();
+        const uint32_t shared = store.addNode(folder).getNodeID();
+        const uint32_t big = store.addNode(folder).getNodeID();
+        store.setRootNodeID(rootId);
+        store.addRef(rootId, big, 0);
+        for (int i = 0; i < 1000; ++i)
+            store.addRef(big, store.addNode(folder).getNodeID(), 0);
+        for (int i = 0; i < 2000; ++i) {
+            const uint32_t parent = store.addNode(folder).getNodeID();
+            store.addRef(rootId, parent, 0);
+            store.addRef(parent, shared, 0);
+        }
+        const QString vaultPath = folderOf(game) + "/sav/vault.dat";
+        store.ExportFile(toStd(vaultPath), true);
+        RecordingPrompts prompts;
+        NodewrightMain window;
+        window.loadGameFolder(folderOf(game));
+        QVERIFY2(prompts.criticals.isEmpty(), qPrintable(prompts.criticals.join("\n")));
+        window.tree()->setCurrentItem(itemOfNode(window.tree(), shared));
+        prompts.nodeIds = { big };
+        window.linkNode();
+        QCOMPARE(prompts.criticals,
+            QStringList { "Error|The node tree of " + QDir(vaultPath).absolutePath()
+                + " is too large to show in full" });
+        int items = 0;
+        for (QTreeWidgetItemIterator it(window.tree()); *it; ++it)
+            ++items;
+        QVERIFY2(items <= 6003 + 200000, qPrintable(QString::number(items)));
+        QCOMPARE(childNodeIds(itemOfNode(window.tree(), shared)), QList<uint32_t> { big });
     }
 
     void closingWritesTheSettingsAndTheNextWindowReloadsTheFolder()
