@@ -72,6 +72,23 @@ QTreeWidgetItem* findVariableItem(QSDLEditor* editor, const QString& name)
     return found.isEmpty() ? nullptr : found.first();
 }
 
+// Writes a game folder whose only vault is `store`; returns the vault's path.
+QString writeVaultGame(const TempDir& game, const plVaultStore& store)
+{
+    const QString path = folderOf(game) + "/sav/vault.dat";
+    QDir().mkpath(folderOf(game) + "/sav");
+    store.ExportFile(plString(path.toUtf8().constData()), true);
+    return QDir(path).absolutePath();
+}
+
+int treeItemCount(QTreeWidget* tree)
+{
+    int items = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        ++items;
+    return items;
+}
+
 plStateDataRecord* decodeBlob(plSDLMgr& mgr, const plVaultBlob& blob)
 {
     hsRAMStream stream(PlasmaVer::PotS);
@@ -780,7 +797,6 @@ private slots:
         };
         for (const Case& c : { Case { "large folder", false }, Case { "multiplying", true } }) {
             TempDir game;
-            QDir().mkpath(folderOf(game) + "/sav");
             plVaultStore store;
             plVaultNode root;
             root.setNodeType(plVaultNode::kFolder);
@@ -806,24 +822,20 @@ private slots:
                     level = next;
                 }
             }
-            const QString vaultPath = folderOf(game) + "/sav/vault.dat";
-            store.ExportFile(toStd(vaultPath), true);
-
+            const QString vaultPath = writeVaultGame(game, store);
             RecordingPrompts prompts;
             NodewrightMain window;
             window.loadGameFolder(folderOf(game));
             QTreeWidgetItem* rootItem = window.tree()->topLevelItem(0)->child(0);
             QVERIFY2(rootItem, c.name);
-            int items = 0;
-            for (QTreeWidgetItemIterator it(window.tree()); *it; ++it)
-                ++items;
+            const int items = treeItemCount(window.tree());
             if (!c.multiplying) {
                 QVERIFY2(prompts.criticals.isEmpty(), qPrintable(prompts.criticals.join("\n")));
                 QCOMPARE(rootItem->childCount(), children);
                 QCOMPARE(items, 2 + children);
             } else {
                 QCOMPARE(prompts.criticals,
-                    QStringList { "Error|The node tree of " + QDir(vaultPath).absolutePath()
+                    QStringList { "Error|The node tree of " + vaultPath
                         + " is too large to show in full" });
                 QVERIFY(rootItem->childCount() > 0);
                 QVERIFY2(items <= 1 + 200000, qPrintable(QString::number(items)));
@@ -833,7 +845,6 @@ private slots:
         // A node shown under 2000 parents gets a child with 1000 children of
         // its own: every item of the node is rebuilt within one budget.
         TempDir game;
-        QDir().mkpath(folderOf(game) + "/sav");
         plVaultStore store;
         plVaultNode folder;
         folder.setNodeType(plVaultNode::kFolder);
@@ -849,8 +860,7 @@ private slots:
             store.addRef(rootId, parent, 0);
             store.addRef(parent, shared, 0);
         }
-        const QString vaultPath = folderOf(game) + "/sav/vault.dat";
-        store.ExportFile(toStd(vaultPath), true);
+        const QString vaultPath = writeVaultGame(game, store);
         RecordingPrompts prompts;
         NodewrightMain window;
         window.loadGameFolder(folderOf(game));
@@ -859,11 +869,8 @@ private slots:
         prompts.nodeIds = { big };
         window.linkNode();
         QCOMPARE(prompts.criticals,
-            QStringList { "Error|The node tree of " + QDir(vaultPath).absolutePath()
-                + " is too large to show in full" });
-        int items = 0;
-        for (QTreeWidgetItemIterator it(window.tree()); *it; ++it)
-            ++items;
+            QStringList { "Error|The node tree of " + vaultPath + " is too large to show in full" });
+        const int items = treeItemCount(window.tree());
         QVERIFY2(items <= 6003 + 200000, qPrintable(QString::number(items)));
         QCOMPARE(childNodeIds(itemOfNode(window.tree(), shared)), QList<uint32_t> { big });
     }
