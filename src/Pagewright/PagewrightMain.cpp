@@ -672,15 +672,18 @@ void PagewrightMain::closeSubObjectWindows(plCreatable* obj, QCreatable* except)
     }
 }
 
-void PagewrightMain::closeFormsShowing(const plCreatable* obj)
+void PagewrightMain::closeFormsShowing(const plCreatable* obj, bool keepTextForms)
 {
     if (!obj)
         return;
     const QList<QMdiSubWindow*> windows = fMdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* window : windows) {
         QCreatable* form = qobject_cast<QCreatable*>(window->widget());
-        if (form && form->object() == obj)
-            discardSubWindow(window);
+        if (!form || form->object() != obj)
+            continue;
+        if (keepTextForms && (static_cast<unsigned short>(form->formType()) & kFormPrc))
+            continue;
+        discardSubWindow(window);
     }
 }
 

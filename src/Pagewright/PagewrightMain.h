@@ -65,8 +65,9 @@ public:
     /// (other than except), whose objects obj may just have replaced.
     void closeSubObjectWindows(plCreatable* obj, QCreatable* except = nullptr);
     /// Removes, without writing back, every form that shows obj itself (a
-    /// sub-object about to be freed).
-    void closeFormsShowing(const plCreatable* obj);
+    /// sub-object about to be freed). With keepTextForms the PRC text forms
+    /// stay: they write nothing back unless compiled.
+    void closeFormsShowing(const plCreatable* obj, bool keepTextForms = false);
     /// Removes, without writing back, every form of key's object and of its
     /// sub-objects.
     void closeObjectWindows(const plKey& key);

@@ -146,9 +146,13 @@ void QPrcEditor::compilePrc()
         return;
     }
     // The object may have replaced its sub-objects: forms that showed the
-    // old ones must not outlive them.
-    if (PagewrightMain* main = mainWindow())
+    // old ones must not outlive them. The object's other forms show what it
+    // held before and would write that back over the compiled values when
+    // they close or the page is saved: they go too, unwritten.
+    if (PagewrightMain* main = mainWindow()) {
         main->closeSubObjectWindows(fCreatable, this);
+        main->closeFormsShowing(fCreatable, true);
+    }
     try {
         loadText();
     } catch (const std::exception& ex) {

@@ -2,9 +2,12 @@
 #include "PagewrightMain.h"
 #include "PagewrightTestSupport.h"
 #include "QPrcEditor.h"
+#include "QCreatable.h"
 #include "StringConvert.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QSettings>
 #include <Qsci/qscilexerxml.h>
@@ -22,6 +25,21 @@ QString withRawData(const QString& text, const QString& hex)
         QStringLiteral("<RawData Size=\"%1\">%2</RawData>").arg(hex.size() / 2).arg(hex));
     return edited;
 }
+
+/// A form whose write-back puts back what the object held when it opened,
+/// as a form's widgets do.
+class SnapshotForm : public QCreatable {
+public:
+    SnapshotForm(plCreatable* obj, int* commits)
+        : QCreatable(obj, obj->ClassIndex())
+        , fCommits(commits)
+    {
+    }
+    void commitEdits() override { ++*fCommits; }
+
+private:
+    int* fCommits;
+};
 
 } // namespace
 
@@ -96,6 +114,35 @@ private slots:
         // A new form of the object shows what was compiled.
         QPrcEditor again(fObject);
         QCOMPARE(again.editor()->text(), form.editor()->text());
+    }
+
+    void aCompileTakesTheObjectsOtherFormsAwayUnwritten()
+    {
+        ScriptedPrompts prompts;
+        int commits = 0;
+        fWindow->mdiArea()->addSubWindow(new SnapshotForm(fObject, &commits))->show();
+        fWindow->openObjectForm(fObject, short(0x2008));
+        fWindow->mdiArea()->addSubWindow(new QPrcEditor(fObject))->show();
+        QCOMPARE(int(fWindow->forms().size()), 3);
+        QPrcEditor* compiled = qobject_cast<QPrcEditor*>(fWindow->forms()[1]);
+        QPrcEditor* other = qobject_cast<QPrcEditor*>(fWindow->forms()[2]);
+        other->editor()->insertAt(QStringLiteral("<!-- mine -->"), 0, 0);
+        compiled->editor()->setText(
+            withRawData(compiled->editor()->text(), QStringLiteral("0A0B0C")));
+        compiled->compilePrc();
+        QVERIFY(prompts.messages.empty());
+        // The form that would have written the old values over the compiled
+        // ones is gone without writing; the other PRC form keeps its text.
+        QCOMPARE(commits, 0);
+        QCOMPARE(int(fWindow->forms().size()), 2);
+        QCOMPARE(fWindow->forms()[0], static_cast<QCreatable*>(compiled));
+        QVERIFY(other->isDirty());
+        QVERIFY(other->editor()->text().startsWith(QStringLiteral("<!-- mine -->")));
+        // Saving the page now writes what was compiled.
+        for (QCreatable* form : fWindow->forms())
+            form->commitEdits();
+        QPrcEditor check(fObject);
+        QVERIFY(check.editor()->text().contains(QStringLiteral("0A0B0C")));
     }
 
     void aFailedCompileChangesNothingAndSaysWhy()
