@@ -389,6 +389,10 @@ private:
     // the unpacking of the targets that follow when that is the case.
     bool startsSwap(int rotIndex, int count);
     void earlyClose();
+    // Where the statement that holds offset from ends, when a return ends
+    // it: the compiler keeps the jump after that return, which nothing
+    // reaches, or the "return None" after the whole code (-1 when neither).
+    int deadCodeAfter(int from) const;
     void closeEndedBlocks();
     void consumeBareExceptHeader();
     NodeRef buildSlice(int kind);
@@ -1971,16 +1975,28 @@ void Machine::earlyClose()
     // statement (a jump nothing reaches, or the "return None" at the end).
     if (m_curBlock->endOffset != m_pos || type == ASTBlock::BLK_ELSE)
         return;
+    int deadEnd = deadCodeAfter(m_pos);
+    if (deadEnd <= m_pos)
+        return;
+    restoreStack();
+    closeBlock();
+    saveStack();
+    BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, deadEnd, 2));
+    elseBlock->owner = ASTBlock::BLK_IF;
+    openBlock(elseBlock);
+}
+
+int Machine::deadCodeAfter(int from) const
+{
     int parentEnd = m_codeLength;
     if (m_blocks.size() >= 2) {
         int end = m_blocks[m_blocks.size() - 2]->endOffset;
         if (end > 0)
             parentEnd = end;
     }
-    int deadEnd = -1;
     int depth = 0; // the scan stays out of the blocks of nested loops, try and with
     int reach = 0; // and out of the bodies of nested if statements
-    for (int i = indexOf(m_pos); i > 0 && i < count() && at(i).offset < parentEnd; ++i) {
+    for (int i = indexOf(from); i > 0 && i < count() && at(i).offset < parentEnd; ++i) {
         int opcode = at(i).opcode;
         if (opcode == SETUP_LOOP || opcode == SETUP_EXCEPT || opcode == SETUP_FINALLY
             || opcode == SETUP_WITH)
@@ -1997,19 +2013,10 @@ void Machine::earlyClose()
         bool dead = before == RETURN_VALUE && !m_isTarget[size_t(at(i).offset)];
         if (dead && reach <= at(i).offset
             && (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE
-                || at(i).offset == m_deadReturn)) {
-            deadEnd = at(i).offset;
-            break;
-        }
+                || at(i).offset == m_deadReturn))
+            return at(i).offset;
     }
-    if (deadEnd <= m_pos)
-        return;
-    restoreStack();
-    closeBlock();
-    saveStack();
-    BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, deadEnd, 2));
-    elseBlock->owner = ASTBlock::BLK_IF;
-    openBlock(elseBlock);
+    return -1;
 }
 
 void Machine::consumeBareExceptHeader()
@@ -2727,9 +2734,12 @@ void Machine::handleEndFinally()
             if (!joins && exit > m_pos) {
                 hasElse = true;
                 elseEnd = exit;
-            } else if (!joins && m_blocks.size() == 2 && m_deadReturn > m_pos) {
-                hasElse = true;
-                elseEnd = m_deadReturn;
+            } else if (!joins) {
+                int dead = deadCodeAfter(m_pos);
+                if (dead > m_pos) {
+                    hasElse = true;
+                    elseEnd = dead;
+                }
             }
         }
         if (hasElse) {
