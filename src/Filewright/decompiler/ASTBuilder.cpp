@@ -2345,6 +2345,23 @@ void Machine::handleJumpAbsolute(int index)
             removeBlock();
             return;
         }
+        // if a: (if b: return x) / else: ... : the jump after the return,
+        // which nothing reaches now, ends the body of the outer if, whose
+        // else part starts right after it; the inner if is over.
+        if (index > 0 && at(index - 1).opcode == RETURN_VALUE && !m_isTarget[size_t(in.offset)]
+            && m_blocks.size() > 2) {
+            int type = m_curBlock->blockType;
+            const BlockRef& parent = m_blocks[m_blocks.size() - 2];
+            if ((type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF)
+                && (parent->blockType == ASTBlock::BLK_IF
+                    || parent->blockType == ASTBlock::BLK_ELIF)
+                && parent->endOffset == m_pos && m_curBlock->endOffset != m_pos) {
+                dropStack();
+                closeBlock();
+                handleJumpAbsolute(index);
+                return;
+            }
+        }
         // The compiler points a jump to the end of a loop body straight at
         // the loop's start: at the end of an if or else body, a try body or
         // a handler such a jump means "go on after this statement".
