@@ -2,6 +2,7 @@
 
 #include "ClassNames.h"
 #include "Objects/hsKeyedObject.h"
+#include "Prompts.h"
 #include "StringConvert.h"
 
 #include <QCloseEvent>
@@ -27,7 +28,13 @@ QCreatable::QCreatable(plCreatable* object, short type, QWidget* parent)
 
 void QCreatable::closeEvent(QCloseEvent*)
 {
-    commitEdits();
+    // The close goes on in any case; a value the library refuses is told
+    // rather than let out of the event handler, which would end the program.
+    try {
+        commitEdits();
+    } catch (const std::exception& ex) {
+        Prompts::critical(this, tr("Error"), QString::fromUtf8(ex.what()));
+    }
 }
 
 bool QCreatable::isOnLocation(const plLocation& loc) const

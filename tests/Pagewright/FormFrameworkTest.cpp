@@ -1,4 +1,5 @@
 #include "ClassNames.h"
+#include "Debug/hsExceptions.h"
 #include "FormFactory.h"
 #include "Objects/hsKeyedObject.h"
 #include "PagewrightMain.h"
@@ -37,6 +38,19 @@ public:
 
 private:
     int* fCommits;
+};
+
+/// A form whose write-back fails, as a library setter refusing a value does.
+class FailingForm : public QCreatable {
+public:
+    FailingForm(plCreatable* obj, short type)
+        : QCreatable(obj, type)
+    {
+    }
+    void commitEdits() override
+    {
+        throw hsBadParamException(__FILE__, __LINE__, "Value out of range");
+    }
 };
 
 } // namespace
@@ -163,6 +177,23 @@ private slots:
         form->show();
         QVERIFY(form->close());
         QCOMPARE(commits, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!watch);
+    }
+
+    void aFailedWriteBackIsReportedAndTheFormStillCloses()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        std::unique_ptr<plCreatable> obj(plFactory::Create(596));
+        FailingForm* form = new FailingForm(obj.get(), 596);
+        QPointer<FailingForm> watch(form);
+        form->show();
+        QVERIFY(form->close());
+        QCOMPARE(int(prompts.messages.size()), 1);
+        QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(prompts.messages[0].title, QStringLiteral("Error"));
+        QCOMPARE(prompts.messages[0].text, QStringLiteral("Value out of range"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!watch);
     }
