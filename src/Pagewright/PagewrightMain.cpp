@@ -1090,19 +1090,21 @@ void PagewrightMain::newPage()
     if (Prompts::exec(&dialog) != QDialog::Accepted)
         return;
 
-    const PlasmaVer ver = engineVersions()[version->currentIndex()].version;
-    fResMgr.setVer(ver, true);
-    plPageInfo* page = new plPageInfo(toPlString(ageName->text()), toPlString(pageName->text()));
     plLocation loc;
     loc.setSeqPrefix(seqPrefix->value());
     loc.setPageNum(pageNum->value());
-    page->setLocation(loc);
-    // The library lets the new page take the place of a page loaded at the
-    // same location and frees that page: its forms and its item go first.
-    if (fResMgr.FindPage(loc)) {
-        closeWindows(loc);
-        removePageItem(loc);
+    // The library would let the new page take the place of a page loaded at
+    // the same location and free that page with all its unsaved objects.
+    if (plPageInfo* loaded = fResMgr.FindPage(loc)) {
+        Prompts::critical(this, tr("Error"),
+            tr("The page [%1] %2 is loaded with this Page ID already")
+                .arg(toQString(loaded->getAge()), toQString(loaded->getPage())));
+        return;
     }
+    const PlasmaVer ver = engineVersions()[version->currentIndex()].version;
+    fResMgr.setVer(ver, true);
+    plPageInfo* page = new plPageInfo(toPlString(ageName->text()), toPlString(pageName->text()));
+    page->setLocation(loc);
     fResMgr.AddPage(page);
 
     const QString fileName = ageName->text()

@@ -125,29 +125,32 @@ private slots:
         QVERIFY(window.resManager()->getLocations().empty());
     }
 
-    void aNewPageInPlaceOfALoadedOneTakesItsFormsAndItemAway()
+    void aNewPageIsRefusedWhereAPageIsLoaded()
     {
         IsolatedSettings settings;
         ScriptedPrompts prompts;
         PagewrightMain window;
-        makePage(window.resManager(), "Old", "Gone", 0, 0, { { 1, "Rock" } });
-        window.addPageToTree(window.resManager()->FindPage(location(0, 0)), "/x/Old_Gone.prp");
+        makePage(window.resManager(), "Old", "Kept", 0, 0, { { 1, "Rock" } });
+        window.addPageToTree(window.resManager()->FindPage(location(0, 0)), "/x/Old_Kept.prp");
+        window.resManager()->setVer(PlasmaVer::PotS, true);
         QPlasmaTreeItem* rock = plasmaItem(window.pageItem(location(0, 0))->child(0)->child(0));
         window.openObjectForm(rock->object());
-        QCOMPARE(int(window.forms().size()), 1);
 
-        // The dialog's location starts at 0/0, where a page is loaded: the
-        // library lets the new page replace it.
+        // The dialog's Page ID starts at 0/0, where the page is loaded.
         prompts.onDialog = newPageAnswer(3, "New", "Page");
         window.action("NewPage")->trigger();
-        QVERIFY(window.forms().empty());
+        QCOMPARE(int(prompts.messages.size()), 1);
+        QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(prompts.messages[0].text,
+            QStringLiteral("The page [Old] Kept is loaded with this Page ID already"));
+        QCOMPARE(window.resManager()->getLocations().size(), size_t(1));
+        QCOMPARE(toQString(window.resManager()->FindPage(location(0, 0))->getPage()),
+            QStringLiteral("Kept"));
+        QCOMPARE(uint32_t(window.resManager()->getVer()), uint32_t(PlasmaVer::PotS));
         QCOMPARE(window.browser()->topLevelItemCount(), 1);
-        QPlasmaTreeItem* page = window.pageItem(location(0, 0));
-        QCOMPARE(page->text(0), QStringLiteral("Page"));
-        QCOMPARE(page->parent()->text(0), QStringLiteral("New"));
-        QCOMPARE(page->fileName(), QStringLiteral("New_Page"));
-        QCOMPARE(page->childCount(), 0);
-        QCOMPARE(page->page(), window.resManager()->FindPage(location(0, 0)));
+        QCOMPARE(window.pageItem(location(0, 0))->text(0), QStringLiteral("Kept"));
+        QCOMPARE(int(window.forms().size()), 1);
+        QVERIFY(rock->object());
     }
 
     void saveAsPreselectsTheFilterOfTheCurrentVersion_data()
