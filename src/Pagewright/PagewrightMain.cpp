@@ -1001,7 +1001,14 @@ void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
         if (release != page->getReleaseVersion())
             page->setReleaseVersion(release);
         const plLocation oldLoc = page->getLocation();
-        if (newLoc != oldLoc) {
+        plPageInfo* holder = newLoc != oldLoc ? fResMgr.FindPage(newLoc) : nullptr;
+        if (holder && holder != page) {
+            // The library keeps the page where it is; the user is told so
+            // rather than left to find the edit gone.
+            Prompts::critical(this, tr("Error"),
+                tr("The page [%1] %2 is loaded with this Page ID already")
+                    .arg(toQString(holder->getAge()), toQString(holder->getPage())));
+        } else if (newLoc != oldLoc) {
             fPageItems.remove(oldLoc);
             fPageItems.insert(newLoc, pageItem);
             fResMgr.ChangeLocation(oldLoc, newLoc);

@@ -142,6 +142,26 @@ private slots:
         QCOMPARE(s.window.resManager()->getKeys(moved, 1).size(), size_t(1));
     }
 
+    void aLocationThatAnotherPageHoldsIsRefused()
+    {
+        Shown s;
+        QPlasmaTreeItem* item = s.window.pageItem(location(5, 0));
+        s.window.browser()->setCurrentItem(item);
+        s.pane<QSpinBox>("PageNum")->setValue(1);
+        s.pane<QLineEdit>("PageName")->setText(QStringLiteral("Renamed"));
+        s.window.browser()->setCurrentItem(s.window.pageItem(location(5, 1)));
+        QCOMPARE(int(s.prompts.messages.size()), 1);
+        QCOMPARE(s.prompts.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(s.prompts.messages[0].text,
+            QStringLiteral("The page [Foo] Baz is loaded with this Page ID already"));
+        // The other edits are kept; the page stays where it was.
+        QCOMPARE(s.window.pageItem(location(5, 0)), item);
+        QCOMPARE(toQString(s.window.resManager()->FindPage(location(5, 0))->getPage()),
+            QStringLiteral("Renamed"));
+        QCOMPARE(toQString(s.window.resManager()->FindPage(location(5, 1))->getPage()),
+            QStringLiteral("Baz"));
+    }
+
     void objectNamesMasksAndCloneIdsAreWrittenBack()
     {
         Shown s;
