@@ -52,18 +52,7 @@ void QsciLexerFni::styleText(int start, int end)
     if (!editor())
         return;
     StyleRun run(editor(), start, end);
-    colouriseLines(run, [&run](const char* line, int count, int first, int last) {
-        int i = 0;
-        while (i < count && isLexBlank(line[i]))
-            ++i;
-        if (i == count) {
-            run.colourTo(last, Default);
-            return;
-        }
-        if (line[i] == '#') {
-            run.colourTo(last, Comment);
-            return;
-        }
+    auto styleLine = [&run](const char* line, int count, int first, int last, int i) {
         for (; i < count; ++i) {
             if (line[i] == '.') {
                 run.colourTo(first + i - 1, CommandGroup);
@@ -75,6 +64,7 @@ void QsciLexerFni::styleText(int start, int end)
             }
         }
         run.colourTo(last, Default);
-    });
+    };
+    colouriseCommentedLines(run, Default, Comment, styleLine);
     run.apply(this);
 }

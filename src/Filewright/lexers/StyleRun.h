@@ -84,4 +84,24 @@ inline bool isLexBlank(char ch)
     return ch == ' ' || (ch >= 9 && ch <= 13);
 }
 
+/// colouriseLines for the game files whose lines may be '#' comments: a
+/// line of blanks only takes `blankStyle` and one whose first other byte is
+/// '#' `commentStyle`; every other line is passed on as by colouriseLines,
+/// with the index of its first byte that is not blank as well.
+template <typename LineFunction>
+void colouriseCommentedLines(StyleRun& run, int blankStyle, int commentStyle, LineFunction line)
+{
+    colouriseLines(run, [&](const char* bytes, int count, int first, int last) {
+        int i = 0;
+        while (i < count && isLexBlank(bytes[i]))
+            ++i;
+        if (i == count)
+            run.colourTo(last, blankStyle);
+        else if (bytes[i] == '#')
+            run.colourTo(last, commentStyle);
+        else
+            line(bytes, count, first, last, i);
+    });
+}
+
 #endif
