@@ -48,6 +48,7 @@
 #include "QSmallTextEdit.h"
 #include "ResManager/plPageInfo.h"
 #include "SampleAge.h"
+#include "SamplePageFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,24 +64,6 @@
 
 namespace {
 
-/// Answers the next "Find Object" dialog with the object named `name` of
-/// class `type` (an empty name: no object current).
-std::function<int(QDialog*)> choose(short type, const QString& name)
-{
-    return [=](QDialog* dialog) {
-        auto* dlg = qobject_cast<QFindKeyDialog*>(dialog);
-        if (!dlg)
-            return int(QDialog::Rejected);
-        if (name.isEmpty()) {
-            dlg->keyBox()->setCurrentIndex(-1);
-        } else {
-            dlg->typeBox()->setCurrentIndex(dlg->typeBox()->findText(classDisplayName(type)));
-            dlg->keyBox()->setCurrentIndex(dlg->keyBox()->findText(name));
-        }
-        return int(QDialog::Accepted);
-    };
-}
-
 /// Every GUI class with a form of its own.
 const short kGUIClasses[] = { 98, 152, 161, 163, 165, 170, 171, 172, 175, 177, 185, 186, 187, 189,
     198, 238, 268, 281, 282 };
@@ -88,65 +71,12 @@ const short kGUIClasses[] = { 98, 152, 161, 163, 165, 170, 171, 172, 175, 177, 1
 } // namespace
 
 /// The forms of GUI controls, dialogs, menus and skins on the sample page.
-class GUIFormsTest : public QObject {
+class GUIFormsTest : public QObject, private SamplePageFixture {
     Q_OBJECT
 
-    IsolatedSettings* fSettings = nullptr;
-    PagewrightMain* fWindow = nullptr;
-    TempDir* fDir = nullptr;
-    QString fMainPath;
-    plPageInfo* fPage = nullptr;
-
-    plKey key(short type, const char* name)
-    {
-        for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type))
-            if (k->getName() == name)
-                return k;
-        return plKey();
-    }
-    plCreatable* object(short type, const char* name)
-    {
-        plKey k = key(type, name);
-        return k.exists() ? k->getObj() : nullptr;
-    }
-
-    template <class Form> Form* openForm(plCreatable* obj, short type = -1)
-    {
-        fWindow->openObjectForm(obj, type);
-        return fWindow->forms().empty() ? nullptr : qobject_cast<Form*>(fWindow->forms().back());
-    }
-
-    void closeForms() { fWindow->mdiArea()->closeAllSubWindows(); }
-
 private slots:
-    void init()
-    {
-        fSettings = new IsolatedSettings;
-        fWindow = new PagewrightMain;
-        fDir = new TempDir;
-        std::vector<std::string> paths = WriteSampleAge(fDir->path().string(), PlasmaVer::MOUL);
-        fMainPath = QString::fromStdString(paths[1]);
-        ScriptedPrompts prompts;
-        fWindow->openPath(fMainPath);
-        QVERIFY(prompts.messages.empty());
-        fPage = nullptr;
-        for (const plLocation& loc : fWindow->resManager()->getLocations()) {
-            plPageInfo* candidate = fWindow->resManager()->FindPage(loc);
-            if (candidate->getPage() == SampleAgeInfo::MainPage())
-                fPage = candidate;
-        }
-        QVERIFY(fPage);
-    }
-
-    void cleanup()
-    {
-        delete fWindow;
-        delete fDir;
-        delete fSettings;
-        fWindow = nullptr;
-        fDir = nullptr;
-        fSettings = nullptr;
-    }
+    void init() { openSamplePage(); }
+    void cleanup() { closeSamplePage(); }
 
     /// Every GUI object opened in its own form and, for controls, in the
     /// common form too, saved while open and after closing: the page stays

@@ -51,6 +51,7 @@
 #include "QWinSound.h"
 #include "ResManager/plPageInfo.h"
 #include "SampleAge.h"
+#include "SamplePageFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,90 +64,13 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-namespace {
-
-/// Answers the next "Find Object" dialog with the object named `name` of
-/// class `type` (an empty name: no object current).
-std::function<int(QDialog*)> choose(short type, const QString& name)
-{
-    return [=](QDialog* dialog) {
-        auto* dlg = qobject_cast<QFindKeyDialog*>(dialog);
-        if (!dlg)
-            return int(QDialog::Rejected);
-        if (name.isEmpty()) {
-            dlg->keyBox()->setCurrentIndex(-1);
-        } else {
-            dlg->typeBox()->setCurrentIndex(dlg->typeBox()->findText(classDisplayName(type)));
-            dlg->keyBox()->setCurrentIndex(dlg->keyBox()->findText(name));
-        }
-        return int(QDialog::Accepted);
-    };
-}
-
-} // namespace
-
 /// The object forms on the sample age's pages.
-class ObjectFormsTest : public QObject {
+class ObjectFormsTest : public QObject, private SamplePageFixture {
     Q_OBJECT
 
-    IsolatedSettings* fSettings = nullptr;
-    PagewrightMain* fWindow = nullptr;
-    TempDir* fDir = nullptr;
-    QString fMainPath;
-    std::vector<std::string> fPaths;
-    plPageInfo* fPage = nullptr;
-
-    plKey key(short type, const char* name)
-    {
-        for (const plKey& k : fWindow->resManager()->getKeys(fPage->getLocation(), type))
-            if (k->getName() == name)
-                return k;
-        return plKey();
-    }
-    plCreatable* object(short type, const char* name)
-    {
-        plKey k = key(type, name);
-        return k.exists() ? k->getObj() : nullptr;
-    }
-
-    template <class Form> Form* openForm(plCreatable* obj, short type = -1)
-    {
-        fWindow->openObjectForm(obj, type);
-        return fWindow->forms().empty() ? nullptr : qobject_cast<Form*>(fWindow->forms().back());
-    }
-
-    void closeForms() { fWindow->mdiArea()->closeAllSubWindows(); }
-
 private slots:
-    void init()
-    {
-        fSettings = new IsolatedSettings;
-        fWindow = new PagewrightMain;
-        fDir = new TempDir;
-        std::vector<std::string> paths = WriteSampleAge(fDir->path().string(), PlasmaVer::MOUL);
-        fMainPath = QString::fromStdString(paths[1]);
-        fPaths = paths;
-        ScriptedPrompts prompts;
-        fWindow->openPath(fMainPath);
-        QVERIFY(prompts.messages.empty());
-        fPage = nullptr;
-        for (const plLocation& loc : fWindow->resManager()->getLocations()) {
-            plPageInfo* candidate = fWindow->resManager()->FindPage(loc);
-            if (candidate->getPage() == SampleAgeInfo::MainPage())
-                fPage = candidate;
-        }
-        QVERIFY(fPage);
-    }
-
-    void cleanup()
-    {
-        delete fWindow;
-        delete fDir;
-        delete fSettings;
-        fWindow = nullptr;
-        fDir = nullptr;
-        fSettings = nullptr;
-    }
+    void init() { openSamplePage(); }
+    void cleanup() { closeSamplePage(); }
 
     /// Every object of a class with one of these forms, opened and closed
     /// (and saved while open), leaves the page byte-identical.

@@ -76,8 +76,6 @@ QString tempPath(const TempDir& dir, const QString& name);
 /// The whole contents of a file; empty when it cannot be read.
 QByteArray fileBytes(const QString& path);
 
-#endif
-
 #include "ResManager/plResManager.h"
 
 #include <initializer_list>
@@ -101,3 +99,5 @@ void writeAgeFile(
     const QString& path, int prefix, std::initializer_list<std::pair<const char*, int>> pages);
 /// The object item texts under a page item, as "Folder/Object" lines in tree order.
 QStringList describePage(class QTreeWidgetItem* pageItem);
+
+#endif

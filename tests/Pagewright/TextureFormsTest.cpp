@@ -14,7 +14,7 @@
 #include "QMipmap.h"
 #include "QMipmap_Preview.h"
 #include "QTextureBox.h"
-#include "SampleAge.h"
+#include "SamplePageFixture.h"
 #include "Stream/hsFileStream.h"
 
 #include <QCheckBox>
@@ -420,40 +420,31 @@ private slots:
         QCOMPARE(map->fFlags, uint16_t(0x0201));
     }
 
-    void openingAndClosingTheSampleTextMapLeavesThePageByteIdentical()
+    void openingAndClosingTheSampleTextMapsLeavesThePageByteIdentical()
     {
-        IsolatedSettings settings;
+        SamplePageFixture sample;
+        sample.openSamplePage();
         ScriptedPrompts prompts;
-        TempDir dir;
-        PagewrightMain window;
-        const std::vector<std::string> paths = WriteSampleAge(dir.path().string(), PlasmaVer::MOUL);
-        const QString mainPath = QString::fromStdString(paths[1]);
-        window.openPath(mainPath);
-        QVERIFY(prompts.messages.empty());
-        plPageInfo* page = nullptr;
-        for (const plLocation& loc : window.resManager()->getLocations())
-            if (window.resManager()->FindPage(loc)->getPage() == SampleAgeInfo::MainPage())
-                page = window.resManager()->FindPage(loc);
-        QVERIFY(page);
         // The sample sign and the GUI display's frame map.
         QStringList widths;
-        for (const plKey& key : window.resManager()->getKeys(page->getLocation(), 173)) {
-            window.openObjectForm(key->getObj());
-            auto* form = qobject_cast<QDynamicTextMap*>(window.forms().back());
+        for (const plKey& key :
+            sample.fWindow->resManager()->getKeys(sample.fPage->getLocation(), 173)) {
+            auto* form = sample.openForm<QDynamicTextMap>(key->getObj());
             QVERIFY(form);
             widths << form->widthEdit()->text();
         }
         widths.sort();
         QCOMPARE(widths, QStringList({ "0", "512" }));
 
-        const QString open = tempPath(dir, "open.prp");
-        QVERIFY(window.storePage(page, open));
-        QCOMPARE(fileBytes(open), fileBytes(mainPath));
-        window.mdiArea()->closeAllSubWindows();
-        QVERIFY(window.forms().empty());
-        const QString closed = tempPath(dir, "closed.prp");
-        QVERIFY(window.storePage(page, closed));
-        QCOMPARE(fileBytes(closed), fileBytes(mainPath));
+        const QString open = tempPath(*sample.fDir, "open.prp");
+        QVERIFY(sample.fWindow->storePage(sample.fPage, open));
+        QCOMPARE(fileBytes(open), fileBytes(sample.fMainPath));
+        sample.closeForms();
+        QVERIFY(sample.fWindow->forms().empty());
+        const QString closed = tempPath(*sample.fDir, "closed.prp");
+        QVERIFY(sample.fWindow->storePage(sample.fPage, closed));
+        QCOMPARE(fileBytes(closed), fileBytes(sample.fMainPath));
+        QVERIFY(prompts.messages.empty());
     }
 };
 
