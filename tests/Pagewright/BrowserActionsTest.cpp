@@ -19,14 +19,6 @@
 
 namespace {
 
-plLocation location(int prefix, int page)
-{
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(page);
-    return loc;
-}
-
 QTreeWidgetItem* find(QTreeWidgetItem* parent, const QString& text)
 {
     for (int i = 0; i < parent->childCount(); ++i) {

@@ -18,14 +18,6 @@
 
 namespace {
 
-plLocation location(int prefix, int page)
-{
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(page);
-    return loc;
-}
-
 /// A form of its own for the framework's tests: it counts its write-backs.
 class CountingForm : public QCreatable {
 public:

@@ -10,14 +10,6 @@
 
 namespace {
 
-plLocation location(int prefix, int page)
-{
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(page);
-    return loc;
-}
-
 QStringList rows(QComboBox* box)
 {
     QStringList texts;

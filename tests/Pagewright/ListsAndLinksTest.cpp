@@ -27,14 +27,6 @@
 
 namespace {
 
-plLocation location(int prefix, int page)
-{
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(page);
-    return loc;
-}
-
 void openContextMenu(QAbstractScrollArea* area)
 {
     // Mouse menus of a scroll area arrive through its viewport.

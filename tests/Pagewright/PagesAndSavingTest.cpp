@@ -37,14 +37,6 @@ std::function<int(QDialog*)> newPageAnswer(
     };
 }
 
-plLocation location(int prefix, int page)
-{
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(page);
-    return loc;
-}
-
 class CountingForm : public QCreatable {
 public:
     CountingForm(plCreatable* obj, int* commits)

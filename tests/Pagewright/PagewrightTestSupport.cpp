@@ -114,16 +114,21 @@ QByteArray fileBytes(const QString& path)
 
 #include <QTreeWidgetItem>
 
+plLocation location(int prefix, int page, uint16_t flags)
+{
+    plLocation loc;
+    loc.setSeqPrefix(prefix);
+    loc.setPageNum(page);
+    loc.setFlags(flags);
+    return loc;
+}
+
 plPageInfo* makePage(plResManager* mgr, const char* age, const char* page, int prefix, int pageNum,
     std::initializer_list<FixtureObject> objects)
 {
     plPageInfo* info = new plPageInfo(age, page);
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(pageNum);
     // An age's built-in page carries the built-in flag, as the age names it.
-    if (pageNum == -2)
-        loc.setFlags(plLocation::kBuiltIn);
+    const plLocation loc = location(prefix, pageNum, pageNum == -2 ? plLocation::kBuiltIn : 0);
     info->setLocation(loc);
     mgr->AddPage(info);
     for (const FixtureObject& obj : objects)

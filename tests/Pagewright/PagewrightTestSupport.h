@@ -83,6 +83,8 @@ QByteArray fileBytes(const QString& path);
 
 class hsKeyedObject;
 
+/// The location of page `page` of the age with sequence prefix `prefix`.
+plLocation location(int prefix, int page, uint16_t flags = 0);
 /// One object of a fixture page: class index and name.
 using FixtureObject = std::pair<short, const char*>;
 

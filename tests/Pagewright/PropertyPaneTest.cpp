@@ -15,15 +15,6 @@
 
 namespace {
 
-plLocation location(int prefix, int page, uint16_t flags = 0)
-{
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(page);
-    loc.setFlags(flags);
-    return loc;
-}
-
 QStringList topTexts(QTreeWidget* tree)
 {
     QStringList texts;

@@ -26,14 +26,6 @@
 
 namespace {
 
-plLocation location(int prefix, int page)
-{
-    plLocation loc;
-    loc.setSeqPrefix(prefix);
-    loc.setPageNum(page);
-    return loc;
-}
-
 /// Answers the next "Find Object" dialog with the object named `name`
 /// (an empty name: no object current), accepted or not.
 std::function<int(QDialog*)> choose(const QString& name, bool accept = true,
