@@ -3189,6 +3189,47 @@ bool isStringConstant(const PycHandle<PycObject>& object)
     return type == 's' || type == 't' || type == 'u' || type == 'R';
 }
 
+// The value of a lambda whose body came out as statements: the compiler
+// turns "a if c else b" there into an if statement with two returns, as
+// the jump that joined the two values went to the return. nullNode when
+// the statements are of another form.
+NodeRef lambdaValue(const std::vector<NodeRef>& statements, size_t from)
+{
+    if (from >= statements.size())
+        return nullNode;
+    auto orNone = [](NodeRef value) { return value ? value : NodeRef(new ASTObject(noneObject)); };
+    const NodeRef& first = statements[from];
+    auto returned = first.cast<ASTReturn>();
+    if (returned && returned->kind == ASTNode::NODE_RETURN) {
+        if (from + 1 != statements.size() || returned->returnKind != ASTReturn::RETURN)
+            return nullNode;
+        return orNone(returned->value);
+    }
+    auto test = first.cast<ASTCondBlock>();
+    if (!test || test->kind != ASTNode::NODE_BLOCK || test->blockType != ASTBlock::BLK_IF)
+        return nullNode;
+    NodeRef value = lambdaValue(test->statements, 0);
+    if (!value)
+        return nullNode;
+    NodeRef otherwise;
+    auto elseBlock = from + 1 < statements.size() ? statements[from + 1].cast<ASTBlock>()
+                                                  : PycHandle<ASTBlock>();
+    if (elseBlock && elseBlock->kind == ASTNode::NODE_BLOCK
+        && elseBlock->blockType == ASTBlock::BLK_ELSE) {
+        if (from + 2 != statements.size())
+            return nullNode;
+        otherwise = lambdaValue(elseBlock->statements, 0);
+    } else {
+        otherwise = lambdaValue(statements, from + 1);
+    }
+    if (!otherwise)
+        return nullNode;
+    NodeRef condition = test->condition;
+    if (test->negated)
+        condition = new ASTUnary(condition, ASTUnary::UN_NOT);
+    return new ASTTernary(condition, value, otherwise);
+}
+
 void writeGlobals(const PycHandle<PycCode>& code)
 {
     if (code->globalNames.empty())
@@ -3245,6 +3286,10 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
         if (last && last->returnKind == ASTReturn::RETURN
             && (!last->value || nodeKind(last->value) == ASTNode::NODE_LOCALS))
             tree->dropLastStatement();
+    }
+    if (built && lambdaBody && !(code->flags & PycCode::CO_GENERATOR) && statements.size() > 1) {
+        if (NodeRef value = lambdaValue(statements, 0))
+            statements = { new ASTReturn(value, ASTReturn::RETURN) };
     }
     // The unpacking of tuple parameters is written in the def header.
     while (!statements.empty()) {
