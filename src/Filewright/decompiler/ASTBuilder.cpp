@@ -1374,8 +1374,16 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
             int k = i;
             while (k < count()) {
                 int opcode = at(k).opcode;
-                if (isAppendOpcode(opcode) || (opcode == GET_ITER && opcodeAt(k + 1) == FOR_ITER))
+                if (isAppendOpcode(opcode))
                     break;
+                // A for clause of its own goes back to this loop when it is
+                // done; a comprehension inside the result does not.
+                if (opcode == GET_ITER && opcodeAt(k + 1) == FOR_ITER) {
+                    int exit = indexOf(targetOf(at(k + 1)));
+                    if (exit > k + 1 && opcodeAt(exit) == JUMP_ABSOLUTE
+                        && targetOf(at(exit)) == loopStart)
+                        break;
+                }
                 if (isConditionalJump(opcode)) {
                     int end = valueRegionEnd(k);
                     if (end < 0)
