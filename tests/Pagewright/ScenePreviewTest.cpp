@@ -150,17 +150,24 @@ private slots:
         QCOMPARE(frame.pixelColor(0, 0), QColor(0, 255, 255));
         QVERIFY(prompts.messages.empty());
 
+        // The table drawn again after a change to its data: opened, shown
+        // and given its textured list, it does not hang or crash.
+        auto drawnAgain = [table]() -> float {
+            QSceneObj_Preview again(table);
+            again.resize(300, 300);
+            again.show();
+            if (!QTest::qWaitForWindowExposed(&again)
+                || again.view()->listId(table->getKey(), QPlasmaRender::kTextured) < 0)
+                return -1.0f;
+            return again.view()->zoom();
+        };
+
         // A drawable index that the drawable lacks (the draw interface form
         // takes any number) names no spans; the rest frames and draws.
         auto* draw = plDrawInterface::Convert(table->getDrawInterface()->getObj(), false);
         QVERIFY(draw);
         draw->addDrawable(draw->getDrawable(0), 9999);
-        QSceneObj_Preview again(table);
-        QCOMPARE(again.view()->zoom(), view->zoom());
-        again.resize(300, 300);
-        again.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&again));
-        QVERIFY(again.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
+        QCOMPARE(drawnAgain(), view->zoom());
 
         // A layer made its own base layer, without a texture, is drawn
         // untextured: the walk down its base layers ends.
@@ -172,11 +179,7 @@ private slots:
         QVERIFY(layer);
         layer->setTexture(plKey());
         layer->setUnderLay(layer->getKey());
-        QSceneObj_Preview looped(table);
-        looped.resize(300, 300);
-        looped.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&looped));
-        QVERIFY(looped.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
+        QCOMPARE(drawnAgain(), view->zoom());
 
         // A texture of 16-bit pixels goes up widened to the four bytes a
         // pixel that GL reads, never read past its end.
@@ -184,11 +187,7 @@ private slots:
             addObject(window.resManager(), table->getKey()->getLocation(), 4, "Wide"));
         wide->Create(1024, 1024, 1, plBitmap::kUncompressed, plBitmap::kRGB4444, 0);
         layer->setTexture(wide->getKey());
-        QSceneObj_Preview wideView(table);
-        wideView.resize(300, 300);
-        wideView.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wideView));
-        QVERIFY(wideView.view()->listId(table->getKey(), QPlasmaRender::kTextured) >= 0);
+        QCOMPARE(drawnAgain(), view->zoom());
         QVERIFY(prompts.messages.empty());
     }
 };
