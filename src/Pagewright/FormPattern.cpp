@@ -101,9 +101,21 @@ QStringListWidget* FormPattern::stringList(const std::vector<plString>& strings,
     return list;
 }
 
-void FormPattern::commitStringList(const QStringListWidget* list,
-    const std::function<void()>& clear, const std::function<void(const plString&)>& add)
+void FormPattern::writeText(plString& member, const QString& text)
 {
+    if (text != toQString(member))
+        member = toPlString(text);
+}
+
+void FormPattern::commitStringList(const QStringListWidget* list,
+    const std::vector<plString>& current, const std::function<void()>& clear,
+    const std::function<void(const plString&)>& add)
+{
+    QStringList shown;
+    for (const plString& str : current)
+        shown << toQString(str);
+    if (list->strings() == shown)
+        return;
     clear();
     for (const QString& str : list->strings())
         add(toPlString(str));

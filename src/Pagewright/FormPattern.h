@@ -57,10 +57,17 @@ public:
     static void commitKeyList(const QKeyList* list, const std::function<void()>& clear,
         const std::function<void(plKey)>& add);
 
+    /// Writes the text of a field into member, unless it is the text that
+    /// member shows: a stored string that is not valid UTF-8 keeps its
+    /// bytes while its field is left alone.
+    static void writeText(plString& member, const QString& text);
+
     /// A string list filled with `strings` in order.
     static QStringListWidget* stringList(const std::vector<plString>& strings, QWidget* parent);
-    /// Writes a string list back: `clear`, then `add` for each string in order.
-    static void commitStringList(const QStringListWidget* list, const std::function<void()>& clear,
+    /// Writes a string list back: `clear`, then `add` for each string in
+    /// order; nothing when it still shows `current` as it was filled.
+    static void commitStringList(const QStringListWidget* list,
+        const std::vector<plString>& current, const std::function<void()>& clear,
         const std::function<void(const plString&)>& add);
 };
 

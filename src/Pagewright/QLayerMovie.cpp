@@ -1,5 +1,6 @@
 #include "QLayerMovie.h"
 
+#include "FormPattern.h"
 #include "Objects/Surface/plLayerAnimation.h"
 #include "StringConvert.h"
 
@@ -13,5 +14,5 @@ QLayerMovie::QLayerMovie(plCreatable* obj, QWidget* parent)
 
 void QLayerMovie::commitEdits()
 {
-    plLayerMovie::Convert(fCreatable, true)->fMovieName = toPlString(fName->text());
+    FormPattern::writeText(plLayerMovie::Convert(fCreatable, true)->fMovieName, fName->text());
 }

@@ -1,5 +1,6 @@
 #include "QLayerSDLAnimation.h"
 
+#include "FormPattern.h"
 #include "Objects/Surface/plLayerAnimation.h"
 #include "StringConvert.h"
 
@@ -13,5 +14,5 @@ QLayerSDLAnimation::QLayerSDLAnimation(plCreatable* obj, QWidget* parent)
 
 void QLayerSDLAnimation::commitEdits()
 {
-    plLayerSDLAnimation::Convert(fCreatable, true)->fVarName = toPlString(fName->text());
+    FormPattern::writeText(plLayerSDLAnimation::Convert(fCreatable, true)->fVarName, fName->text());
 }

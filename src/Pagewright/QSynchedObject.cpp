@@ -50,9 +50,9 @@ void QSynchedObject::commitEdits()
     // The word is rebuilt from the eight boxes: higher bits become 0.
     obj->fFlags = fFlags->flagsWord();
     FormPattern::commitStringList(
-        fExcludes, [obj] { obj->clearExcludes(); },
+        fExcludes, obj->fExcludes, [obj] { obj->clearExcludes(); },
         [obj](const plString& name) { obj->setExclude(name); });
     FormPattern::commitStringList(
-        fVolatiles, [obj] { obj->clearVolatiles(); },
+        fVolatiles, obj->fVolatiles, [obj] { obj->clearVolatiles(); },
         [obj](const plString& name) { obj->setVolatile(name); });
 }

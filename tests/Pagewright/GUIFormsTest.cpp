@@ -62,6 +62,8 @@
 #include <QValidator>
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
 
 /// Every GUI class with a form of its own.
@@ -394,6 +396,60 @@ private slots:
         QCOMPARE(int(menu->fMargin), 0);
         QCOMPARE(menu->getNumItems(), size_t(3));
     }
+    /// Old pages hold texts in 8-bit encodings that are no UTF-8; a field
+    /// left alone keeps the stored bytes, in the forms and in the menu
+    /// item dialog, which writes its fields back as it fills them.
+    void textsThatAreNotUtf8KeepTheirBytesWhenLeftAlone()
+    {
+        ScriptedPrompts prompts;
+        const char* latin = "Br\xFC"
+                            "cke";
+        auto* button = pfGUIButtonMod::Convert(object(161, "Close Button"));
+        auto* box = pfGUITextBoxMod::Convert(object(171, "Title"));
+        auto* dlg = pfGUIDialogMod::Convert(object(152, "Journal Dialog"));
+        auto* command = new pfGUIConsoleCmdProc;
+        button->setHandler(command);
+        const struct {
+            plCreatable* obj;
+            short type;
+            plString* text;
+        } rows[] = {
+            { button, -1, &button->fMouseOverAnimName },
+            { box, -1, &box->fText },
+            { box, -1, &box->fLocalizationPath },
+            { dlg, -1, &dlg->fColorScheme.fFontFace },
+        };
+        for (const auto& row : rows) {
+            *row.text = latin;
+            QVERIFY(openForm<QCreatable>(row.obj, row.type));
+            closeForms();
+            QCOMPARE(*row.text, plString(latin));
+        }
+        command->setCommand(latin);
+        openForm<QGUIControlMod>(button, 163);
+        closeForms();
+        auto* kept = dynamic_cast<pfGUIConsoleCmdProc*>(button->fHandler);
+        QVERIFY(kept);
+        QCOMPARE(kept->getCommand(), plString(latin));
+        std::strcpy(dlg->fName, latin);
+        openForm<QGUIDialogMod>(dlg);
+        closeForms();
+        QCOMPARE(QByteArray(dlg->fName), QByteArray(latin));
+
+        auto* menu = pfGUIPopUpMenu::Convert(object(281, "Main Menu"));
+        menu->getItem(0).fName = latin;
+        auto* proc = dynamic_cast<pfGUIConsoleCmdProc*>(menu->getItem(0).fHandler);
+        QVERIFY(proc);
+        proc->setCommand(latin);
+        auto* form = openForm<QGUIPopUpMenu>(menu);
+        prompts.onDialog = [](QDialog*) { return int(QDialog::Rejected); };
+        emit form->itemList()->itemActivated(form->itemList()->topLevelItem(0), 0);
+        QCOMPARE(menu->getItem(0).fName, plString(latin));
+        proc = dynamic_cast<pfGUIConsoleCmdProc*>(menu->getItem(0).fHandler);
+        QVERIFY(proc);
+        QCOMPARE(proc->getCommand(), plString(latin));
+    }
+
     void knobFormWritesItsFlagsValuesAnimationAndPositions()
     {
         ScriptedPrompts prompts;

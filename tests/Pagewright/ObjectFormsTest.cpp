@@ -653,6 +653,45 @@ private slots:
         QCOMPARE(waves->fPriority, uint8_t(3));
     }
 
+    /// Old pages hold texts in 8-bit encodings that are no UTF-8; a field
+    /// left alone keeps the stored bytes.
+    void textsThatAreNotUtf8KeepTheirBytesWhenLeftAlone()
+    {
+        ScriptedPrompts prompts;
+        const plString latin("Br\xFC"
+                             "cke");
+        auto* buffer = plSoundBuffer::Convert(object(41, "Surf.ogg"));
+        auto* sound = plSound::Convert(object(132, "Waves"));
+        auto* oneShot = plOneShotMod::Convert(object(119, "Statue Bow Deep"));
+        auto* python = plPythonFileMod::Convert(object(162, "xBeachTide"));
+        python->clearExcludes();
+        python->setExclude(latin);
+        const struct {
+            plCreatable* obj;
+            short type;
+            plString* text;
+        } rows[] = {
+            { buffer, -1, &buffer->fFileName },
+            { sound, 72, &sound->fSubtitleId },
+            { oneShot, -1, &oneShot->fAnimName },
+            { python, -1, &python->fFilename },
+            { python, 40, &python->fExcludes[0] },
+        };
+        for (const auto& row : rows) {
+            *row.text = latin;
+            QVERIFY(openForm<QCreatable>(row.obj, row.type));
+            closeForms();
+            QCOMPARE(*row.text, latin);
+        }
+        // An edited field is written as its text.
+        auto* form = openForm<QOneShotMod>(oneShot);
+        form->animNameEdit()->setText(QStringLiteral("Brücke"));
+        closeForms();
+        QCOMPARE(oneShot->fAnimName,
+            plString("Br\xC3\xBC"
+                     "cke"));
+    }
+
     void eaxWindowsWriteBackWhenTheyClose()
     {
         ScriptedPrompts prompts;

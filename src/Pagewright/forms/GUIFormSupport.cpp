@@ -96,12 +96,17 @@ QComboBox* GUIFormSupport::procTypeBox(QWidget* parent)
     return box;
 }
 
-pfGUICtrlProcWriteableObject* GUIFormSupport::makeHandler(int type, const QString& command)
+pfGUICtrlProcWriteableObject* GUIFormSupport::makeHandler(
+    int type, const QString& command, const pfGUICtrlProcWriteableObject* previous)
 {
     switch (type) {
     case pfGUICtrlProcWriteableObject::kConsoleCmd: {
         auto* proc = new pfGUIConsoleCmdProc;
-        proc->setCommand(toPlString(command));
+        plString text;
+        if (auto* old = dynamic_cast<const pfGUIConsoleCmdProc*>(previous))
+            text = old->getCommand();
+        FormPattern::writeText(text, command);
+        proc->setCommand(text);
         return proc;
     }
     case pfGUICtrlProcWriteableObject::kPythonScript:

@@ -59,8 +59,10 @@ public:
     /// A combo with the proc types.
     static QComboBox* procTypeBox(QWidget* parent);
     /// A new handler of the given type (1 with `command`), null for type 0
-    /// or a type without a handler class.
-    static pfGUICtrlProcWriteableObject* makeHandler(int type, const QString& command);
+    /// or a type without a handler class. A command that reads as that of
+    /// `previous` keeps the bytes previous holds.
+    static pfGUICtrlProcWriteableObject* makeHandler(
+        int type, const QString& command, const pfGUICtrlProcWriteableObject* previous);
     /// The console command a handler holds, empty for another kind.
     static QString handlerCommand(const pfGUICtrlProcWriteableObject* handler);
 };

@@ -108,7 +108,7 @@ void QAnimStage::commitEdits()
     stage->fBackType = typeValue(fBackward);
     stage->fAdvanceType = typeValue(fAdvance);
     stage->fRegressType = typeValue(fRegress);
-    stage->fAnimName = toPlString(fName->text());
+    FormPattern::writeText(stage->fAnimName, fName->text());
     stage->fLoops = fLoops->value();
     stage->fAdvanceTo = fAdvanceTo->value();
     stage->fRegressTo = fRegressTo->value();

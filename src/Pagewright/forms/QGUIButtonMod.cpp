@@ -66,8 +66,8 @@ QGUIButtonMod::QGUIButtonMod(plCreatable* pCre, QWidget* parent)
 void QGUIButtonMod::commitEdits()
 {
     pfGUIButtonMod* button = pfGUIButtonMod::Convert(fCreatable, true);
-    button->fAnimName = toPlString(fAnimName->text());
-    button->fMouseOverAnimName = toPlString(fMouseOverAnimName->text());
+    FormPattern::writeText(button->fAnimName, fAnimName->text());
+    FormPattern::writeText(button->fMouseOverAnimName, fMouseOverAnimName->text());
     FormPattern::commitKeyList(
         fAnimationKeys, [button] { button->clearAnimationKeys(); },
         [button](plKey key) { button->addAnimationKey(key); });

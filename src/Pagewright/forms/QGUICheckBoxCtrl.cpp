@@ -35,7 +35,7 @@ QGUICheckBoxCtrl::QGUICheckBoxCtrl(plCreatable* pCre, QWidget* parent)
 void QGUICheckBoxCtrl::commitEdits()
 {
     pfGUICheckBoxCtrl* ctrl = pfGUICheckBoxCtrl::Convert(fCreatable, true);
-    ctrl->fAnimName = toPlString(fAnimName->text());
+    FormPattern::writeText(ctrl->fAnimName, fAnimName->text());
     FormPattern::commitKeyList(
         fAnimKeys, [ctrl] { ctrl->clearAnimKeys(); }, [ctrl](plKey key) { ctrl->addAnimKey(key); });
     ctrl->fChecked = fChecked->isChecked();

@@ -1,5 +1,6 @@
 #include "QGUIColorScheme.h"
 
+#include "FormPattern.h"
 #include "Objects/GUI/pfGUIColorScheme.h"
 #include "QColorEdit.h"
 #include "QIntEdit.h"
@@ -79,7 +80,7 @@ void QGUIColorScheme::saveScheme(pfGUIColorScheme* scheme) const
     scheme->fSelForeColor = fSelForeColor->color();
     scheme->fSelBackColor = fSelBackColor->color();
     scheme->fTransparent = fTransparent->isChecked() ? 1 : 0;
-    scheme->fFontFace = toPlString(fFontName->text());
+    FormPattern::writeText(scheme->fFontFace, fFontName->text());
     scheme->fFontSize = uint8_t(fFontSize->value());
     scheme->fFontFlags = uint8_t((fBold->isChecked() ? 1 : 0) | (fItalic->isChecked() ? 2 : 0)
         | (fShadowed->isChecked() ? 4 : 0));

@@ -148,7 +148,8 @@ void QGUIControlMod::commitEdits()
 
     ctrl->fTagID = fTagID->value();
     ctrl->fVisible = fVisible->isChecked();
-    ctrl->setHandler(GUIFormSupport::makeHandler(fProcType->currentIndex(), fProcCommand->text()));
+    ctrl->setHandler(GUIFormSupport::makeHandler(
+        fProcType->currentIndex(), fProcCommand->text(), ctrl->fHandler));
 
     std::vector<int> indices;
     for (int value : fSoundIndices->values())

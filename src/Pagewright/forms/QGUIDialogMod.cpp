@@ -97,12 +97,16 @@ void QGUIDialogMod::commitEdits()
 
     // The fixed field always keeps a terminating zero: a longer name is
     // cut to at most 127 bytes, before the character that does not fit.
-    const QByteArray name = fName->text().toUtf8();
-    size_t length = std::min(size_t(name.size()), pfGUIDialogMod::kNameSize - 1);
-    while (length > 0 && length < size_t(name.size()) && (uchar(name[int(length)]) & 0xC0) == 0x80)
-        --length;
-    std::memset(dlg->fName, 0, pfGUIDialogMod::kNameSize);
-    std::memcpy(dlg->fName, name.constData(), length);
+    // A name left as shown keeps its bytes.
+    if (fName->text() != toQString(dlg->getName())) {
+        const QByteArray name = fName->text().toUtf8();
+        size_t length = std::min(size_t(name.size()), pfGUIDialogMod::kNameSize - 1);
+        while (
+            length > 0 && length < size_t(name.size()) && (uchar(name[int(length)]) & 0xC0) == 0x80)
+            --length;
+        std::memset(dlg->fName, 0, pfGUIDialogMod::kNameSize);
+        std::memcpy(dlg->fName, name.constData(), length);
+    }
 
     dlg->fTagID = fTagID->value();
     dlg->fVersion = fVersion->value();

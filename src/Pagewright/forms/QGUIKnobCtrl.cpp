@@ -52,7 +52,7 @@ void QGUIKnobCtrl::commitEdits()
     pfGUIKnobCtrl* knob = pfGUIKnobCtrl::Convert(fCreatable, true);
     fFlags->writeBits(knob->getFlags());
     GUIFormSupport::commitValueFields(fValues, knob);
-    knob->fAnimName = toPlString(fAnimName->text());
+    FormPattern::writeText(knob->fAnimName, fAnimName->text());
     FormPattern::commitKeyList(
         fAnimationKeys, [knob] { knob->clearAnimationKeys(); },
         [knob](plKey key) { knob->addAnimationKey(key); });

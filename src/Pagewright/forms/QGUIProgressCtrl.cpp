@@ -39,7 +39,7 @@ void QGUIProgressCtrl::commitEdits()
     pfGUIProgressCtrl* ctrl = pfGUIProgressCtrl::Convert(fCreatable, true);
     fFlags->writeBits(ctrl->getFlags());
     GUIFormSupport::commitValueFields(fValues, ctrl);
-    ctrl->fAnimName = toPlString(fAnimName->text());
+    FormPattern::writeText(ctrl->fAnimName, fAnimName->text());
     FormPattern::commitKeyList(
         fAnimKeys, [ctrl] { ctrl->clearAnimKeys(); }, [ctrl](plKey key) { ctrl->addAnimKey(key); });
 }

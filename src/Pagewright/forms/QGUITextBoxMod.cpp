@@ -37,6 +37,6 @@ void QGUITextBoxMod::commitEdits()
 {
     pfGUITextBoxMod* box = pfGUITextBoxMod::Convert(fCreatable, true);
     fFlags->writeBits(box->getFlags());
-    box->fText = toPlString(fText->toPlainText());
-    box->fLocalizationPath = toPlString(fLocalizationPath->text());
+    FormPattern::writeText(box->fText, fText->toPlainText());
+    FormPattern::writeText(box->fLocalizationPath, fLocalizationPath->text());
 }

@@ -55,6 +55,6 @@ void QOneShotMod::commitEdits()
     mod->fReversable = fReversable->isChecked();
     mod->fSmartSeek = fSmartSeek->isChecked();
     mod->fNoSeek = fNoSeek->isChecked();
-    mod->fAnimName = toPlString(fAnimName->text());
+    FormPattern::writeText(mod->fAnimName, fAnimName->text());
     mod->fSeekDuration = float(fSeekDuration->value());
 }

@@ -1,5 +1,6 @@
 #include "QPopUpMenuItemDialog.h"
 
+#include "FormPattern.h"
 #include "GUIFormSupport.h"
 #include "Objects/GUI/pfGUIConsoleCmdProc.h"
 #include "PagewrightMain.h"
@@ -72,8 +73,10 @@ void QPopUpMenuItemDialog::setProcType(int typeIdx)
     fCommandLabel->setEnabled(fCommand->isEnabled());
     if (!fItem || typeIdx < 0 || typeIdx > 3)
         return;
+    pfGUICtrlProcWriteableObject* handler
+        = GUIFormSupport::makeHandler(typeIdx, fCommand->text(), fItem->fHandler);
     delete fItem->fHandler;
-    fItem->fHandler = GUIFormSupport::makeHandler(typeIdx, fCommand->text());
+    fItem->fHandler = handler;
 }
 
 void QPopUpMenuItemDialog::selectKey()
@@ -95,7 +98,7 @@ void QPopUpMenuItemDialog::nameChanged(QString name)
 {
     if (!fItem)
         return;
-    fItem->fName = toPlString(name);
+    FormPattern::writeText(fItem->fName, name);
     emit updateItem(fIndex, toQString(fItem->fName), fItem->fSubMenu.exists());
 }
 
@@ -103,8 +106,11 @@ void QPopUpMenuItemDialog::cmdChanged(QString cmd)
 {
     if (!fItem)
         return;
-    if (auto* proc = dynamic_cast<pfGUIConsoleCmdProc*>(fItem->fHandler))
-        proc->setCommand(toPlString(cmd));
+    if (auto* proc = dynamic_cast<pfGUIConsoleCmdProc*>(fItem->fHandler)) {
+        plString text = proc->getCommand();
+        FormPattern::writeText(text, cmd);
+        proc->setCommand(text);
+    }
 }
 
 void QPopUpMenuItemDialog::offsetChanged(QString)

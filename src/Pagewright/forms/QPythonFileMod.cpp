@@ -40,7 +40,7 @@ QPythonFileMod::QPythonFileMod(plCreatable* pCre, QWidget* parent)
 void QPythonFileMod::commitEdits()
 {
     plPythonFileMod* mod = plPythonFileMod::Convert(fCreatable, true);
-    mod->fFilename = toPlString(fFileName->text());
+    FormPattern::writeText(mod->fFilename, fFileName->text());
     FormPattern::commitKeyList(
         fReceivers, [mod] { mod->clearReceivers(); }, [mod](plKey key) { mod->addReceiver(key); });
     mod->clearParameters();

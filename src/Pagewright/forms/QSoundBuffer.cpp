@@ -91,5 +91,5 @@ void QSoundBuffer::commitEdits()
     header.fBitsPerSample = uint16_t(fBits->value());
     header.fNumSamplesPerSec = uint32_t(fSampleRate->value());
     header.fAvgBytesPerSec = uint32_t(fAvgBytes->value());
-    buffer->fFileName = toPlString(fFileName->text());
+    FormPattern::writeText(buffer->fFileName, fFileName->text());
 }

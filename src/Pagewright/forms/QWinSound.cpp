@@ -216,7 +216,7 @@ void QWinSound::commitEdits()
         sound->fType = uint8_t(fType->currentIndex());
     sound->fPriority = uint8_t(fPriority->value());
     sound->fPlaying = fPlaying->isChecked();
-    sound->fSubtitleId = toPlString(fSubtitle->text());
+    FormPattern::writeText(sound->fSubtitleId, fSubtitle->text());
     // The word is rebuilt from the nine boxes: bits 9 to 31 become 0.
     sound->fProperties = fProperties->flagsWord();
     commitFade(fFadeIn, sound->fFadeInParams);
