@@ -1,7 +1,9 @@
 #include "QPlasmaDocument.h"
 
 #include "Debug/hsExceptions.h"
+#include "Debug/plDebug.h"
 #include "KeyPrompt.h"
+#include "SafeFileReplace.h"
 #include "StringConvert.h"
 #include "Stream/hsFileStream.h"
 
@@ -117,4 +119,69 @@ std::unique_ptr<hsStream> QPlasmaDocument::createGameFile(const plString& path) 
     if (!encrypted->open(path, fmCreate, openKind))
         throw hsFileException(__FILE__, __LINE__, "cannot create it");
     return encrypted;
+}
+
+namespace {
+bool keyIsSet(const uint32_t* key)
+{
+    return key[0] || key[1] || key[2] || key[3];
+}
+} // namespace
+
+bool QPlasmaDocument::loadGameFile(
+    const QString& filename, const char* errorPrefix, const std::function<bool(hsStream*)>& read)
+{
+    std::unique_ptr<hsStream> stream;
+    plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
+    uint32_t typedKey[4] = { 0, 0, 0, 0 };
+    try {
+        stream = openGameFile(filename, found, typedKey);
+        if (!stream)
+            return false;
+    } catch (const std::exception& error) {
+        plDebug::Error("%s %s: %s", errorPrefix, filename.toUtf8().constData(), error.what());
+        return false;
+    }
+
+    const bool done = read(stream.get());
+    try {
+        stream->close();
+    } catch (const std::exception&) {
+        // Closing a stream that was only read cannot lose data.
+    }
+    if (!done)
+        return false;
+    if (found == plEncryptedStream::EncDroid)
+        std::copy(typedKey, typedKey + 4, keyWords());
+    setLoadedEncryption(found);
+    return true;
+}
+
+bool QPlasmaDocument::saveGameFile(
+    const QString& filename, const char* errorPrefix, const std::function<bool(hsStream*)>& write)
+{
+    if (encryption() == plEncryptedStream::EncDroid
+        && !(filename == this->filename() && keyIsSet(key()))) {
+        if (!promptKey(this, keyWords()))
+            return false;
+    }
+
+    // The new file is written beside the old one and replaces it only when
+    // complete, so a failed save never destroys what was there.
+    SafeFileReplace replace(toPlString(filename));
+    if (!replace.begin()) {
+        plDebug::Error(
+            "%s %s: cannot create a file beside it", errorPrefix, filename.toUtf8().constData());
+        return false;
+    }
+    try {
+        std::unique_ptr<hsStream> stream = createGameFile(replace.tempPath());
+        if (!write(stream.get()))
+            return false;
+        replace.commit();
+    } catch (const std::exception& error) {
+        plDebug::Error("%s %s: %s", errorPrefix, filename.toUtf8().constData(), error.what());
+        return false;
+    }
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 /// What a file is edited as; the main window picks it from the file's
@@ -116,6 +117,22 @@ protected:
     /// its key and stream version; throws hsFileException ("cannot create
     /// it") when the file cannot be created.
     std::unique_ptr<hsStream> createGameFile(const plString& path) const;
+
+    /// Loads a sum or package file: opens it with openGameFile, hands the
+    /// stream to `read` (which reports its own failures) and closes it; when
+    /// `read` succeeded, the kind read and, for a key-based file, the key
+    /// typed become the document's. A file that cannot be opened is reported
+    /// as "<errorPrefix> <file>: <why>". False when nothing was loaded.
+    bool loadGameFile(const QString& filename, const char* errorPrefix,
+        const std::function<bool(hsStream*)>& read);
+    /// Saves a sum or package file: asks for the key of a key-based document
+    /// first, unless it goes back to its own file with a key set; then
+    /// `write` (which reports its own failures) fills a file made with
+    /// createGameFile beside the target, which replaces the target only
+    /// once complete. Other failures are reported as "<errorPrefix> <file>:
+    /// <why>". False when nothing was saved.
+    bool saveGameFile(const QString& filename, const char* errorPrefix,
+        const std::function<bool(hsStream*)>& write);
 
 private:
     DocumentKind fKind;

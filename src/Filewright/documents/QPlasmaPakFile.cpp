@@ -3,10 +3,6 @@
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
 #include "FileIcons.h"
-#include "KeyPrompt.h"
-#include "SafeFileReplace.h"
-#include "Stream/hsFileStream.h"
-#include "Stream/plEncryptedStream.h"
 #include "StringConvert.h"
 #include "UserDialogs.h"
 
@@ -20,13 +16,6 @@
 
 #include <algorithm>
 #include <memory>
-
-namespace {
-bool keyIsSet(const uint32_t* key)
-{
-    return key[0] || key[1] || key[2] || key[3];
-}
-} // namespace
 
 QPlasmaPakFile::QPlasmaPakFile(QWidget* parent)
     : QPlasmaDocument(kDocPackage, parent)
@@ -136,31 +125,9 @@ bool QPlasmaPakFile::writePackage(hsStream* stream, const QString& path)
 
 bool QPlasmaPakFile::loadFile(const QString& filename)
 {
-    const plString path = toPlString(filename);
-    std::unique_ptr<hsStream> stream;
-    plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
-    uint32_t typedKey[4] = { 0, 0, 0, 0 };
-    try {
-        stream = openGameFile(filename, found, typedKey);
-        if (!stream)
-            return false;
-    } catch (const std::exception& error) {
-        plDebug::Error(
-            "Error reading Package file %s: %s", filename.toUtf8().constData(), error.what());
+    if (!loadGameFile(filename, "Error reading Package file",
+            [&](hsStream* stream) { return loadPackage(stream, filename); }))
         return false;
-    }
-
-    const bool read = loadPackage(stream.get(), filename);
-    try {
-        stream->close();
-    } catch (const std::exception&) {
-        // Closing a stream that was only read cannot lose data.
-    }
-    if (!read)
-        return false;
-    if (found == plEncryptedStream::EncDroid)
-        std::copy(typedKey, typedKey + 4, keyWords());
-    setLoadedEncryption(found);
     fFileList->resizeColumnToContents(1);
     fFileList->resizeColumnToContents(0);
     return QPlasmaDocument::loadFile(filename);
@@ -168,33 +135,8 @@ bool QPlasmaPakFile::loadFile(const QString& filename)
 
 bool QPlasmaPakFile::saveTo(const QString& filename)
 {
-    const plString path = toPlString(filename);
-    const plEncryptedStream::EncryptionType kind = encryption();
-    if (kind == plEncryptedStream::EncDroid && !(filename == this->filename() && keyIsSet(key()))) {
-        if (!promptKey(this, keyWords()))
-            return false;
-    }
-
-    // The new package is written beside the old one and replaces it only
-    // when complete.
-    SafeFileReplace replace(path);
-    if (!replace.begin()) {
-        plDebug::Error("Error writing package file %s: cannot create a file beside it",
-            filename.toUtf8().constData());
-        return false;
-    }
-    bool written = false;
-    try {
-        std::unique_ptr<hsStream> stream = createGameFile(replace.tempPath());
-        written = writePackage(stream.get(), filename);
-        if (written)
-            replace.commit();
-    } catch (const std::exception& error) {
-        plDebug::Error(
-            "Error writing package file %s: %s", filename.toUtf8().constData(), error.what());
-        written = false;
-    }
-    if (!written)
+    if (!saveGameFile(filename, "Error writing package file",
+            [&](hsStream* stream) { return writePackage(stream, filename); }))
         return false;
     return QPlasmaDocument::saveTo(filename);
 }

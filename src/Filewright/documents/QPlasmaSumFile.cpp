@@ -3,10 +3,6 @@
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
 #include "FileIcons.h"
-#include "KeyPrompt.h"
-#include "SafeFileReplace.h"
-#include "Stream/hsFileStream.h"
-#include "Stream/plEncryptedStream.h"
 #include "StringConvert.h"
 #include "UserDialogs.h"
 
@@ -49,11 +45,6 @@ bool parseTimeText(const QString& text, uint64_t& timestamp)
         return false;
     timestamp = uint64_t(secs);
     return true;
-}
-
-bool keyIsSet(const uint32_t* key)
-{
-    return key[0] || key[1] || key[2] || key[3];
 }
 
 QByteArray utf8(const QString& path)
@@ -145,31 +136,9 @@ bool QPlasmaSumFile::writeSum(hsStream* stream, const QString& path)
 
 bool QPlasmaSumFile::loadFile(const QString& filename)
 {
-    const plString path = toPlString(filename);
-    std::unique_ptr<hsStream> stream;
-    plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
-    uint32_t typedKey[4] = { 0, 0, 0, 0 };
-    try {
-        stream = openGameFile(filename, found, typedKey);
-        if (!stream)
-            return false;
-    } catch (const std::exception& error) {
-        plDebug::Error("Error reading SUM file %s: %s", utf8(filename).constData(), error.what());
+    if (!loadGameFile(filename, "Error reading SUM file",
+            [&](hsStream* stream) { return rebuildTree(stream, filename); }))
         return false;
-    }
-
-    bool read = rebuildTree(stream.get(), filename);
-    try {
-        stream->close();
-    } catch (const std::exception&) {
-        // Closing a stream that was only read cannot lose data.
-    }
-    if (!read)
-        return false;
-    if (found == plEncryptedStream::EncDroid)
-        std::copy(typedKey, typedKey + 4, keyWords());
-
-    setLoadedEncryption(found);
     fFileList->resizeColumnToContents(2);
     fFileList->resizeColumnToContents(1);
     fFileList->resizeColumnToContents(0);
@@ -178,33 +147,8 @@ bool QPlasmaSumFile::loadFile(const QString& filename)
 
 bool QPlasmaSumFile::saveTo(const QString& filename)
 {
-    const plString path = toPlString(filename);
-    const plEncryptedStream::EncryptionType kind = encryption();
-    if (kind == plEncryptedStream::EncDroid && !(filename == this->filename() && keyIsSet(key()))) {
-        if (!promptKey(this, keyWords()))
-            return false;
-    }
-
-    // The new file is written beside the old one and replaces it only when
-    // complete, so a failed save never destroys what was there.
-    SafeFileReplace replace(path);
-    if (!replace.begin()) {
-        plDebug::Error("Error writing SUM file %s: cannot create a file beside it",
-            utf8(filename).constData());
-        return false;
-    }
-
-    bool written = false;
-    try {
-        std::unique_ptr<hsStream> stream = createGameFile(replace.tempPath());
-        written = writeSum(stream.get(), filename);
-        if (written)
-            replace.commit();
-    } catch (const std::exception& error) {
-        plDebug::Error("Error writing SUM file %s: %s", utf8(filename).constData(), error.what());
-        written = false;
-    }
-    if (!written)
+    if (!saveGameFile(filename, "Error writing SUM file",
+            [&](hsStream* stream) { return writeSum(stream, filename); }))
         return false;
     return QPlasmaDocument::saveTo(filename);
 }
