@@ -2789,6 +2789,21 @@ void Machine::handleForIter(int index)
     // Only the header that SETUP_LOOP opened turns into a for loop.
     bool header = top->blockType == ASTBlock::BLK_WHILE && top->empty()
         && (top->initState() == 3 || at(index).opcode == FOR_LOOP);
+    if (header && at(index).opcode == FOR_ITER) {
+        // for x in [y for y in z]: the comprehension comes first.
+        auto list = m_stack.peek().cast<ASTList>();
+        if (list && list->kind == ASTNode::NODE_LIST_DISPLAY && list->items.empty()) {
+            int endIndex = 0;
+            NodeRef comprehension
+                = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
+            if (comprehension && opcodeAt(endIndex) == GET_ITER) {
+                pop();
+                push(comprehension);
+                m_nextIndex = endIndex;
+                return;
+            }
+        }
+    }
     if (!header) {
         // A list comprehension (its loop has no SETUP_LOOP).
         auto list = m_stack.peek().cast<ASTList>();
