@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMenu>
+#include <QRegularExpression>
+
+#include <memory>
 
 namespace {
 
@@ -33,7 +36,13 @@ public:
     QString saveFileName(QWidget* parent, const QString& caption, const QString& path,
         const QString& filter, QString* selectedFilter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, path, filter, selectedFilter);
+        std::unique_ptr<QFileDialog> dialog(
+            Prompts::makeSaveDialog(parent, caption, path, filter, selectedFilter));
+        if (dialog->exec() != QDialog::Accepted)
+            return QString();
+        if (selectedFilter)
+            *selectedFilter = dialog->selectedNameFilter();
+        return dialog->selectedFiles().value(0);
     }
 
     int exec(QDialog* dialog) override { return dialog->exec(); }
@@ -48,6 +57,28 @@ QtPrompts s_qtPrompts;
 Prompts::Handler* s_handler = &s_qtPrompts;
 
 } // namespace
+
+QString Prompts::defaultSuffix(const QString& nameFilter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    return pattern.match(nameFilter).captured(1);
+}
+
+QFileDialog* Prompts::makeSaveDialog(QWidget* parent, const QString& caption, const QString& path,
+    const QString& filter, const QString* selectedFilter)
+{
+    auto* dialog = new QFileDialog(parent, caption, path, filter);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    if (selectedFilter && !selectedFilter->isEmpty())
+        dialog->selectNameFilter(*selectedFilter);
+    // A name typed without an extension gets the chosen filter's, as the
+    // Windows dialog gives it: a page saved as "Foo" could not be opened.
+    dialog->setDefaultSuffix(defaultSuffix(dialog->selectedNameFilter()));
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog,
+        [dialog](const QString& chosen) { dialog->setDefaultSuffix(defaultSuffix(chosen)); });
+    return dialog;
+}
 
 Prompts::Handler* Prompts::setHandler(Handler* handler)
 {

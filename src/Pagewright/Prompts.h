@@ -6,6 +6,7 @@
 
 class QAction;
 class QDialog;
+class QFileDialog;
 class QMenu;
 class QPoint;
 
@@ -51,6 +52,14 @@ public:
         const QString& filter, QString* selectedFilter = nullptr);
     static int exec(QDialog* dialog);
     static QAction* execMenu(QMenu* menu, const QPoint& globalPos);
+
+    /// The save dialog that getSaveFileName runs: it gives a name typed
+    /// without an extension the first one of the chosen filter.
+    static QFileDialog* makeSaveDialog(QWidget* parent, const QString& caption,
+        const QString& path, const QString& filter, const QString* selectedFilter);
+    /// The first extension of a name filter ("prp" of "Pages (*.prp)"), or
+    /// an empty string.
+    static QString defaultSuffix(const QString& nameFilter);
 };
 
 #endif

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,8 @@
 #include <QTreeWidget>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
+
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -209,6 +212,38 @@ private slots:
         QCOMPARE(uint32_t(window.resManager()->getVer()), uint32_t(PlasmaVer::MOUL));
         QCOMPARE(
             describePage(window.pageItem(location(4, 2))), QStringList({ "Scene Object/Rock" }));
+    }
+
+    void aNameTypedWithoutExtensionGetsTheChosenFiltersOne_data()
+    {
+        QTest::addColumn<QString>("filters");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("page") << kFilters << "Myst 5 Pages (*.prp)" << "Mine" << "Mine.prp";
+        QTest::newRow("page with its extension")
+            << kFilters << "MOUL Pages (*.prp)" << "Mine.prp" << "Mine.prp";
+        QTest::newRow("another extension")
+            << kFilters << "MOUL Pages (*.prp)" << "Mine.bak" << "Mine.bak";
+        QTest::newRow("raw object")
+            << "Plasma Objects (*.po *.mof *.uof)" << "" << "Rock" << "Rock.po";
+        QTest::newRow("no extension in the filter") << "All Files (*)" << "" << "Any" << "Any";
+    }
+
+    void aNameTypedWithoutExtensionGetsTheChosenFiltersOne()
+    {
+        QFETCH(QString, filters);
+        QFETCH(QString, chosen);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        TempDir dir;
+        std::unique_ptr<QFileDialog> dialog(Prompts::makeSaveDialog(
+            nullptr, QStringLiteral("Save PRP"), tempPath(dir, "Foo_Bar.prp"), filters, &chosen));
+        dialog->setOption(QFileDialog::DontUseNativeDialog);
+        if (!chosen.isEmpty())
+            QCOMPARE(dialog->selectedNameFilter(), chosen);
+        dialog->selectFile(tempPath(dir, typed));
+        QCOMPARE(dialog->selectedFiles().value(0), tempPath(dir, saved));
     }
 
     void saveOfANewPageAsksWhereItGoes()
