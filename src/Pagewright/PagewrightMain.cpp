@@ -513,6 +513,7 @@ QPlasmaTreeItem* PagewrightMain::addPageToTree(plPageInfo* page, const QString& 
         }
         pageItem->setPage(page);
         pageItem->setText(0, toQString(page->getPage()));
+        pageItem->setBytesFile(QString());
     } else {
         const QString ageName = toQString(page->getAge());
         QPlasmaTreeItem* ageItem = ageItemNamed(ageName);
@@ -987,6 +988,7 @@ void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
             page->setAge(toPlString(ageName));
             fPageItems.remove(loc);
             pageItem = addPageToTree(page, item->fileName());
+            pageItem->setBytesFile(item->bytesFile());
             forgetItem(item);
             delete item;
             if (selectionInside)
@@ -1137,6 +1139,9 @@ bool PagewrightMain::storePage(plPageInfo* page, const QString& fileName)
             tr("Error Saving File %1:\n%2").arg(fileName, QString::fromUtf8(ex.what())));
         return false;
     }
+    // The keys now give the objects' places in the file just written.
+    if (QPlasmaTreeItem* item = fPageItems.value(page->getLocation()))
+        item->setBytesFile(fileName);
     return true;
 }
 
@@ -1323,7 +1328,7 @@ void PagewrightMain::treeEditHex()
     QByteArray bytes;
     QPlasmaTreeItem* pageItem = fPageItems.value(key->getLocation());
     if (pageItem) {
-        QFile file(pageItem->fileName());
+        QFile file(pageItem->bytesFile());
         if (file.open(QIODevice::ReadOnly) && file.seek(key->getStartPos()))
             bytes = file.read(key->getDataLen());
     }

@@ -30,6 +30,10 @@ public:
     /// The age name of an age item.
     QString ageName() const;
     QString fileName() const { return fFileName; }
+    /// The file whose bytes the page's keys describe: the file last written
+    /// by Save As, else the page's own file.
+    QString bytesFile() const { return fBytesFile.isEmpty() ? fFileName : fBytesFile; }
+    void setBytesFile(const QString& path) { fBytesFile = path; }
 
     const plKey& key() const { return fKey; }
     void setPage(plPageInfo* page) { fPage = page; }
@@ -47,6 +51,7 @@ private:
     bool fHasTextures = false;
     QString fAgeName;
     QString fFileName;
+    QString fBytesFile;
 };
 
 /// The item as a browser item, or null for any other item.

@@ -96,6 +96,42 @@ private slots:
         view->close();
     }
 
+    void afterSaveAsTheHexViewReadsTheFileWritten()
+    {
+        Opened o;
+        // A new object ahead of the others moves their bytes in the copy.
+        hsKeyedObject* node = addObject(o.window.resManager(), location(5, 0), 0, "Aaa");
+        new QPlasmaTreeItem(o.window.classFolder(location(5, 0), 0), node->getKey());
+        o.window.browser()->setCurrentItem(o.bar());
+        const QString copy = tempPath(o.dir, "Copy.prp");
+        o.prompts.saveAnswers.push_back({ copy, QStringLiteral("Myst 5 Pages (*.prp)") });
+        o.window.action("SaveAs")->trigger();
+        QVERIFY(o.prompts.messages.empty());
+
+        QTreeWidgetItem* rock = o.object("Scene Object", "Rock");
+        const plKey key = plasmaItem(rock)->key();
+        o.window.browser()->setCurrentItem(rock);
+        o.window.treeEditHex();
+        QTextEdit* view = qobject_cast<QTextEdit*>(o.window.lastHexView());
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.seek(key->getStartPos()));
+        QCOMPARE(view->toPlainText(), hexDumpText(file.read(key->getDataLen())));
+        view->close();
+
+        // Read again from its own file, the page's bytes are that file's.
+        o.window.openPath(tempPath(o.dir, "Foo_Bar.prp"));
+        const plKey reread = plasmaItem(o.object("Scene Object", "Rock"))->key();
+        o.window.browser()->setCurrentItem(o.object("Scene Object", "Rock"));
+        o.window.treeEditHex();
+        view = qobject_cast<QTextEdit*>(o.window.lastHexView());
+        QFile original(tempPath(o.dir, "Foo_Bar.prp"));
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        QVERIFY(original.seek(reread->getStartPos()));
+        QCOMPARE(view->toPlainText(), hexDumpText(original.read(reread->getDataLen())));
+        view->close();
+    }
+
     void theContextMenuFitsTheItem()
     {
         Opened o;
