@@ -1355,6 +1355,14 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
                     j = indexOf(end);
                     continue;
                 }
+                if (opcode == FOR_ITER) {
+                    // A comprehension inside the test.
+                    int exit = indexOf(targetOf(at(j)));
+                    if (exit <= j)
+                        break;
+                    j = exit;
+                    continue;
+                }
                 if (!isExpressionOpcode(opcode) || opcode == YIELD_VALUE)
                     break;
                 ++j;
