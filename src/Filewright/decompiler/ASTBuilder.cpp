@@ -416,6 +416,9 @@ private:
 
     // ---- expressions with jumps
     int valueRegionEnd(int index, int limit = -1) const;
+    // The index of the instruction after the loop of a comprehension whose
+    // FOR_ITER is at forIndex.
+    int loopExitIndex(int forIndex) const;
     bool tryValueExpression(int index);
     NodeRef parseJumpExpression(int index, int end);
     NodeRef parseChain(int index, int end);
@@ -702,6 +705,24 @@ NodeRef Machine::buildSlice(int kind)
 // ---- expressions with jumps: and, or, conditional expressions, chained
 // comparisons, comprehensions.
 
+int Machine::loopExitIndex(int forIndex) const
+{
+    int exit = indexOf(targetOf(at(forIndex)));
+    // [x for x in y] if c else z: the loop leaves straight to where the
+    // two values meet, past the jump that ends the first one, which follows
+    // the loop's back jump.
+    for (int k = exit - 1; k > forIndex; --k) {
+        if (at(k).opcode != JUMP_ABSOLUTE || targetOf(at(k)) != at(forIndex).offset)
+            continue;
+        int next = opcodeAt(k + 1);
+        if (k + 1 < exit && (next == JUMP_FORWARD || next == JUMP_ABSOLUTE)
+            && targetOf(at(k + 1)) == offsetOf(exit))
+            return k + 1;
+        break;
+    }
+    return exit;
+}
+
 int Machine::valueRegionEnd(int index, int limit) const
 {
     // Inside a larger expression a jump may go past the end of this one to
@@ -719,7 +740,7 @@ int Machine::valueRegionEnd(int index, int limit) const
         if (in.opcode == FOR_ITER) {
             // A list comprehension inside the expression: skip its loop.
             int exit = targetOf(in);
-            int exitIndex = indexOf(exit);
+            int exitIndex = loopExitIndex(i);
             if (exit <= in.offset || exitIndex < 0)
                 return -1;
             i = exitIndex;
@@ -1329,7 +1350,6 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
         std::vector<PycHandle<ASTIterBlock>> generators;
         NodeRef result;
         NodeRef key;
-        int outerExit = targetOf(at(forIndex));
         int f = forIndex;
         NodeRef source = iterable;
         for (;;) {
@@ -1430,7 +1450,7 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
         PycHandle<ASTComprehension> comprehension(new ASTComprehension(result, form));
         comprehension->key = key;
         comprehension->generators = generators;
-        endIndex = indexOf(outerExit);
+        endIndex = loopExitIndex(forIndex);
         if (endIndex < 0)
             throw NotAnExpression();
         m_stack = saved;
