@@ -175,7 +175,10 @@ private slots:
         // Below the last item there is nothing to act on: no menu, and the
         // selected object is not offered for deletion.
         o.window.browser()->setCurrentItem(o.object("Scene Object", "Rock"));
-        o.window.treeContextMenu(QPoint(4, o.window.browser()->viewport()->height() - 2));
+        o.window.browser()->collapseAll();
+        const QPoint below(4, o.window.browser()->visualItemRect(o.bar()->parent()).bottom() + 8);
+        QVERIFY(!o.window.browser()->itemAt(below));
+        o.window.treeContextMenu(below);
         QVERIFY(!o.window.browser()->currentItem());
         QCOMPARE(int(o.prompts.menus.size()), 1);
     }
