@@ -643,8 +643,8 @@ void printDefinitionName(const NodeRef& target, const PycHandle<PycString>& name
     printNode(target, file);
 }
 
-void printFunctionStore(
-    const PycHandle<ASTFunction>& function, const NodeRef& target, PycCodeFile& file)
+void printFunctionStore(const PycHandle<ASTFunction>& function, const NodeRef& target,
+    const std::vector<NodeRef>& moreTargets, PycCodeFile& file)
 {
     PycHandle<PycCode> code = codeOf(function->code);
     if (!code) {
@@ -661,7 +661,12 @@ void printFunctionStore(
         writeIndent(indentLevel);
     }
     if (lambda) {
+        // a = b = lambda: ... names the lambda's targets in their order.
         printNode(target, file);
+        for (const NodeRef& more : moreTargets) {
+            out(" = ");
+            printNode(more, file);
+        }
         out(code->argCount || (code->flags & (PycCode::CO_VARARGS | PycCode::CO_VARKEYWORDS))
                 ? " = lambda "
                 : " = lambda");
@@ -781,7 +786,7 @@ void printStore(const PycHandle<ASTStore>& store, PycCodeFile& file)
     const NodeRef& target = store->target;
     switch (nodeKind(value)) {
     case ASTNode::NODE_FUNCTION:
-        printFunctionStore(value.cast<ASTFunction>(), target, file);
+        printFunctionStore(value.cast<ASTFunction>(), target, store->moreTargets, file);
         return;
     case ASTNode::NODE_CLASS:
         printClassStore(value.cast<ASTClass>(), target, file);
