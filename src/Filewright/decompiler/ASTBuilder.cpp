@@ -2732,9 +2732,11 @@ bool Machine::exceptPartEndsAt(int handlers, int finallyOffset) const
     int after = targetOf(jump);
     if (after == end)
         return true;
+    // Handlers that all return or raise leave it open; both readings give
+    // the same code, and the nested one needs no else clause.
     bool joins = false;
     int exit = handlersExit(handlers, after, joins);
-    return !joins && (exit == end || exit < 0);
+    return !joins && exit == end;
 }
 
 int Machine::handlersExit(int from, int end, bool& joins) const
