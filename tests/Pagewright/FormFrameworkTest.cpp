@@ -18,20 +18,6 @@
 
 namespace {
 
-/// A form of its own for the framework's tests: it counts its write-backs.
-class CountingForm : public QCreatable {
-public:
-    CountingForm(plCreatable* obj, short type, int* commits)
-        : QCreatable(obj, type)
-        , fCommits(commits)
-    {
-    }
-    void commitEdits() override { ++*fCommits; }
-
-private:
-    int* fCommits;
-};
-
 /// A form whose write-back fails, as a library setter refusing a value does.
 class FailingForm : public QCreatable {
 public:

@@ -40,19 +40,6 @@ std::function<int(QDialog*)> newPageAnswer(
     };
 }
 
-class CountingForm : public QCreatable {
-public:
-    CountingForm(plCreatable* obj, int* commits)
-        : QCreatable(obj, obj->ClassIndex())
-        , fCommits(commits)
-    {
-    }
-    void commitEdits() override { ++*fCommits; }
-
-private:
-    int* fCommits;
-};
-
 QStringList filesIn(const TempDir& dir)
 {
     return QDir(QString::fromStdString(dir.path().string())).entryList(QDir::Files | QDir::Hidden);
@@ -328,7 +315,7 @@ private slots:
             plCreatable* far
                 = plasmaItem(window.pageItem(location(5, 1))->child(0)->child(0))->object();
             // A form of another page is written back into its object too.
-            window.mdiArea()->addSubWindow(new CountingForm(far, &commits))->show();
+            window.mdiArea()->addSubWindow(new CountingForm(far, far->ClassIndex(), &commits))->show();
             // A PRC form's uncompiled text does not reach the object.
             window.openObjectForm(rock, short(0x2001));
             QPrcEditor* prc = qobject_cast<QPrcEditor*>(window.forms().back());

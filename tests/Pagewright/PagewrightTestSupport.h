@@ -2,6 +2,7 @@
 #define PAGEWRIGHT_TESTS_SUPPORT_H
 
 #include "Prompts.h"
+#include "QCreatable.h"
 #include "TempDir.h"
 
 #include <QByteArray>
@@ -58,6 +59,20 @@ public:
 
 private:
     Prompts::Handler* fPrevious;
+};
+
+/// A form standing in for any form: it counts its write-backs.
+class CountingForm : public QCreatable {
+public:
+    CountingForm(plCreatable* obj, short type, int* commits)
+        : QCreatable(obj, type)
+        , fCommits(commits)
+    {
+    }
+    void commitEdits() override { ++*fCommits; }
+
+private:
+    int* fCommits;
 };
 
 /// Sends every QSettings store of the test to a fresh folder, so tests

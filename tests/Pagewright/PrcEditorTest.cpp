@@ -26,21 +26,6 @@ QString withRawData(const QString& text, const QString& hex)
     return edited;
 }
 
-/// A form whose write-back puts back what the object held when it opened,
-/// as a form's widgets do.
-class SnapshotForm : public QCreatable {
-public:
-    SnapshotForm(plCreatable* obj, int* commits)
-        : QCreatable(obj, obj->ClassIndex())
-        , fCommits(commits)
-    {
-    }
-    void commitEdits() override { ++*fCommits; }
-
-private:
-    int* fCommits;
-};
-
 } // namespace
 
 class PrcEditorTest : public QObject {
@@ -120,7 +105,7 @@ private slots:
     {
         ScriptedPrompts prompts;
         int commits = 0;
-        fWindow->mdiArea()->addSubWindow(new SnapshotForm(fObject, &commits))->show();
+        fWindow->mdiArea()->addSubWindow(new CountingForm(fObject, fObject->ClassIndex(), &commits))->show();
         fWindow->openObjectForm(fObject, short(0x2008));
         fWindow->mdiArea()->addSubWindow(new QPrcEditor(fObject))->show();
         QCOMPARE(int(fWindow->forms().size()), 3);
@@ -131,7 +116,7 @@ private slots:
             withRawData(compiled->editor()->text(), QStringLiteral("0A0B0C")));
         compiled->compilePrc();
         QVERIFY(prompts.messages.empty());
-        // The form that would have written the old values over the compiled
+        // The form that would have written its old values over the compiled
         // ones is gone without writing; the other PRC form keeps its text.
         QCOMPARE(commits, 0);
         QCOMPARE(int(fWindow->forms().size()), 2);
