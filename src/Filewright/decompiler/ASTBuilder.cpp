@@ -1215,6 +1215,10 @@ bool Machine::tryAssert(const Condition& condition)
         int enclosing = 0;
         for (size_t b = m_blocks.size(); b-- > 1;) {
             int type = m_blocks[b]->blockType;
+            // An else body has no end jump of its own.
+            if (type == ASTBlock::BLK_ELSE && m_blocks[b]->owner == ASTBlock::BLK_IF
+                && destination(m_blocks[b]->endOffset) == destination(exit))
+                continue;
             if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
                 || destination(m_blocks[b]->endOffset) != destination(exit))
                 break;
