@@ -71,4 +71,26 @@ public:
         const std::function<void(const plString&)>& add);
 };
 
+/// Defines a form's set and unset slots of one key link: `Form::setSlot()`
+/// asks for the reference with FormPattern::setKeyLink (preset to class
+/// `DefaultType`) and `Form::unsetSlot()` clears it with
+/// FormPattern::unsetKeyLink, both through the `Class` object's
+/// `getAccessor()` and `setAccessor(key)`; `EmptyText` names an empty
+/// reference.
+#define FORM_KEY_LINK_SLOTS(Form, Class, Slot, Accessor, Link, DefaultType, EmptyText)             \
+    void Form::set##Slot()                                                                         \
+    {                                                                                              \
+        Class* obj = Class::Convert(fCreatable, true);                                             \
+        FormPattern::setKeyLink(                                                                   \
+            this, Link, obj->get##Accessor(), obj->getKey(), DefaultType,                          \
+            [obj](plKey key) { obj->set##Accessor(key); }, [obj] { return obj->get##Accessor(); }, \
+            EmptyText);                                                                            \
+    }                                                                                              \
+    void Form::unset##Slot()                                                                       \
+    {                                                                                              \
+        Class* obj = Class::Convert(fCreatable, true);                                             \
+        FormPattern::unsetKeyLink(                                                                 \
+            Link, [obj](plKey key) { obj->set##Accessor(key); }, EmptyText);                       \
+    }
+
 #endif

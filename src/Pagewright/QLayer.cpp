@@ -211,67 +211,10 @@ QFlagGroup* QLayer::flags(Word word) const
     }
 }
 
-void QLayer::setBaseLayer()
-{
-    plLayer* lay = layer();
-    FormPattern::setKeyLink(
-        this, fBaseLayerLink, lay->getUnderLay(), lay->getKey(), 6,
-        [lay](plKey key) { lay->setUnderLay(key); }, [lay] { return lay->getUnderLay(); }, kNone);
-}
-
-void QLayer::setTexture()
-{
-    plLayer* lay = layer();
-    FormPattern::setKeyLink(
-        this, fTextureLink, lay->getTexture(), lay->getKey(), 4,
-        [lay](plKey key) { lay->setTexture(key); }, [lay] { return lay->getTexture(); }, kNone);
-}
-
-void QLayer::setVShader()
-{
-    plLayer* lay = layer();
-    FormPattern::setKeyLink(
-        this, fVShaderLink, lay->getVertexShader(), lay->getKey(), 0x105,
-        [lay](plKey key) { lay->setVertexShader(key); }, [lay] { return lay->getVertexShader(); },
-        kNone);
-}
-
-void QLayer::setPShader()
-{
-    plLayer* lay = layer();
-    FormPattern::setKeyLink(
-        this, fPShaderLink, lay->getPixelShader(), lay->getKey(), 0x105,
-        [lay](plKey key) { lay->setPixelShader(key); }, [lay] { return lay->getPixelShader(); },
-        kNone);
-}
-
-void QLayer::unsetBaseLayer()
-{
-    plLayer* lay = layer();
-    FormPattern::unsetKeyLink(
-        fBaseLayerLink, [lay](plKey key) { lay->setUnderLay(key); }, kNone);
-}
-
-void QLayer::unsetTexture()
-{
-    plLayer* lay = layer();
-    FormPattern::unsetKeyLink(
-        fTextureLink, [lay](plKey key) { lay->setTexture(key); }, kNone);
-}
-
-void QLayer::unsetVShader()
-{
-    plLayer* lay = layer();
-    FormPattern::unsetKeyLink(
-        fVShaderLink, [lay](plKey key) { lay->setVertexShader(key); }, kNone);
-}
-
-void QLayer::unsetPShader()
-{
-    plLayer* lay = layer();
-    FormPattern::unsetKeyLink(
-        fPShaderLink, [lay](plKey key) { lay->setPixelShader(key); }, kNone);
-}
+FORM_KEY_LINK_SLOTS(QLayer, plLayer, BaseLayer, UnderLay, fBaseLayerLink, 6, kNone)
+FORM_KEY_LINK_SLOTS(QLayer, plLayer, Texture, Texture, fTextureLink, 4, kNone)
+FORM_KEY_LINK_SLOTS(QLayer, plLayer, VShader, VertexShader, fVShaderLink, 0x105, kNone)
+FORM_KEY_LINK_SLOTS(QLayer, plLayer, PShader, PixelShader, fPShaderLink, 0x105, kNone)
 
 void QLayer::commitEdits()
 {

@@ -79,61 +79,11 @@ void QSceneObject::commitEdits()
         [obj](plKey key) { obj->addModifier(key); });
 }
 
-void QSceneObject::setDraw()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::setKeyLink(
-        this, fDrawIntfLink, obj->getDrawInterface(), obj->getKey(), kDrawInterface,
-        [obj](plKey key) { obj->setDrawInterface(key); },
-        [obj] { return obj->getDrawInterface(); });
-}
-
-void QSceneObject::setSim()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::setKeyLink(
-        this, fSimIntfLink, obj->getSimInterface(), obj->getKey(), kSimulationInterface,
-        [obj](plKey key) { obj->setSimInterface(key); }, [obj] { return obj->getSimInterface(); });
-}
-
-void QSceneObject::setCoord()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::setKeyLink(
-        this, fCoordIntfLink, obj->getCoordInterface(), obj->getKey(), kCoordinateInterface,
-        [obj](plKey key) { obj->setCoordInterface(key); },
-        [obj] { return obj->getCoordInterface(); });
-}
-
-void QSceneObject::setAudio()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::setKeyLink(
-        this, fAudioIntfLink, obj->getAudioInterface(), obj->getKey(), kAudioInterface,
-        [obj](plKey key) { obj->setAudioInterface(key); },
-        [obj] { return obj->getAudioInterface(); });
-}
-
-void QSceneObject::unsetDraw()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::unsetKeyLink(fDrawIntfLink, [obj](plKey key) { obj->setDrawInterface(key); });
-}
-
-void QSceneObject::unsetSim()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::unsetKeyLink(fSimIntfLink, [obj](plKey key) { obj->setSimInterface(key); });
-}
-
-void QSceneObject::unsetCoord()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::unsetKeyLink(fCoordIntfLink, [obj](plKey key) { obj->setCoordInterface(key); });
-}
-
-void QSceneObject::unsetAudio()
-{
-    plSceneObject* obj = plSceneObject::Convert(fCreatable, true);
-    FormPattern::unsetKeyLink(fAudioIntfLink, [obj](plKey key) { obj->setAudioInterface(key); });
-}
+FORM_KEY_LINK_SLOTS(
+    QSceneObject, plSceneObject, Draw, DrawInterface, fDrawIntfLink, kDrawInterface, QString())
+FORM_KEY_LINK_SLOTS(
+    QSceneObject, plSceneObject, Sim, SimInterface, fSimIntfLink, kSimulationInterface, QString())
+FORM_KEY_LINK_SLOTS(QSceneObject, plSceneObject, Coord, CoordInterface, fCoordIntfLink,
+    kCoordinateInterface, QString())
+FORM_KEY_LINK_SLOTS(
+    QSceneObject, plSceneObject, Audio, AudioInterface, fAudioIntfLink, kAudioInterface, QString())

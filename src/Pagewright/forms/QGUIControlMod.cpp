@@ -164,20 +164,8 @@ void QGUIControlMod::setProcType(int typeIdx)
 }
 
 #define KEY_SLOTS(Name, Link, DefaultType)                                                         \
-    void QGUIControlMod::set##Name()                                                               \
-    {                                                                                              \
-        pfGUIControlMod* ctrl = pfGUIControlMod::Convert(fCreatable, true);                        \
-        FormPattern::setKeyLink(                                                                   \
-            this, Link, ctrl->get##Name(), ctrl->getKey(), DefaultType,                            \
-            [ctrl](plKey key) { ctrl->set##Name(key); }, [ctrl] { return ctrl->get##Name(); },     \
-            tr("(None)"));                                                                         \
-    }                                                                                              \
-    void QGUIControlMod::unset##Name()                                                             \
-    {                                                                                              \
-        pfGUIControlMod* ctrl = pfGUIControlMod::Convert(fCreatable, true);                        \
-        FormPattern::unsetKeyLink(                                                                 \
-            Link, [ctrl](plKey key) { ctrl->set##Name(key); }, tr("(None)"));                      \
-    }
+    FORM_KEY_LINK_SLOTS(                                                                           \
+        QGUIControlMod, pfGUIControlMod, Name, Name, Link, DefaultType, tr("(None)"))
 
 KEY_SLOTS(DynTextMap, fDynTextMapLink, kDynamicTextMap)
 KEY_SLOTS(DynTextLayer, fDynTextLayerLink, kLayer)

@@ -115,20 +115,7 @@ void QGUIDialogMod::commitEdits()
 }
 
 #define KEY_SLOTS(Name, Link, DefaultType)                                                         \
-    void QGUIDialogMod::set##Name()                                                                \
-    {                                                                                              \
-        pfGUIDialogMod* dlg = pfGUIDialogMod::Convert(fCreatable, true);                           \
-        FormPattern::setKeyLink(                                                                   \
-            this, Link, dlg->get##Name(), dlg->getKey(), DefaultType,                              \
-            [dlg](plKey key) { dlg->set##Name(key); }, [dlg] { return dlg->get##Name(); },         \
-            tr("(None)"));                                                                         \
-    }                                                                                              \
-    void QGUIDialogMod::unset##Name()                                                              \
-    {                                                                                              \
-        pfGUIDialogMod* dlg = pfGUIDialogMod::Convert(fCreatable, true);                           \
-        FormPattern::unsetKeyLink(                                                                 \
-            Link, [dlg](plKey key) { dlg->set##Name(key); }, tr("(None)"));                        \
-    }
+    FORM_KEY_LINK_SLOTS(QGUIDialogMod, pfGUIDialogMod, Name, Name, Link, DefaultType, tr("(None)"))
 
 KEY_SLOTS(RenderMod, fRenderMod, kPostEffectMod)
 KEY_SLOTS(ProcReceiver, fProcReceiver, kPythonFileMod)

@@ -121,20 +121,7 @@ void QGUIPopUpMenu::delMenuItem(int idx)
 }
 
 #define KEY_SLOTS(Name, Link, DefaultType)                                                         \
-    void QGUIPopUpMenu::set##Name()                                                                \
-    {                                                                                              \
-        pfGUIPopUpMenu* menu = pfGUIPopUpMenu::Convert(fCreatable, true);                          \
-        FormPattern::setKeyLink(                                                                   \
-            this, Link, menu->get##Name(), menu->getKey(), DefaultType,                            \
-            [menu](plKey key) { menu->set##Name(key); }, [menu] { return menu->get##Name(); },     \
-            tr("(None)"));                                                                         \
-    }                                                                                              \
-    void QGUIPopUpMenu::unset##Name()                                                              \
-    {                                                                                              \
-        pfGUIPopUpMenu* menu = pfGUIPopUpMenu::Convert(fCreatable, true);                          \
-        FormPattern::unsetKeyLink(                                                                 \
-            Link, [menu](plKey key) { menu->set##Name(key); }, tr("(None)"));                      \
-    }
+    FORM_KEY_LINK_SLOTS(QGUIPopUpMenu, pfGUIPopUpMenu, Name, Name, Link, DefaultType, tr("(None)"))
 
 KEY_SLOTS(Skin, fSkin, kGUISkin)
 KEY_SLOTS(OriginContext, fOriginContext, kGUIDialogMod)

@@ -223,53 +223,10 @@ void QWinSound::commitEdits()
     commitFade(fFadeOut, sound->fFadeOutParams);
 }
 
-void QWinSound::setSoftRegion()
-{
-    plSound* sound = plSound::Convert(fCreatable, true);
-    FormPattern::setKeyLink(
-        this, fSoftRegionLink, sound->getSoftRegion(), sound->getKey(), -1,
-        [sound](plKey key) { sound->setSoftRegion(key); },
-        [sound] { return sound->getSoftRegion(); }, kNull);
-}
-
-void QWinSound::setDataBuffer()
-{
-    plSound* sound = plSound::Convert(fCreatable, true);
-    FormPattern::setKeyLink(
-        this, fDataBufferLink, sound->getDataBuffer(), sound->getKey(), 41,
-        [sound](plKey key) { sound->setDataBuffer(key); },
-        [sound] { return sound->getDataBuffer(); }, kNull);
-}
-
-void QWinSound::setSoftOcclusionRegion()
-{
-    plSound* sound = plSound::Convert(fCreatable, true);
-    FormPattern::setKeyLink(
-        this, fSoftOcclusionLink, sound->getSoftOcclusionRegion(), sound->getKey(), -1,
-        [sound](plKey key) { sound->setSoftOcclusionRegion(key); },
-        [sound] { return sound->getSoftOcclusionRegion(); }, kNull);
-}
-
-void QWinSound::unsetSoftRegion()
-{
-    plSound* sound = plSound::Convert(fCreatable, true);
-    FormPattern::unsetKeyLink(
-        fSoftRegionLink, [sound](plKey key) { sound->setSoftRegion(key); }, kNull);
-}
-
-void QWinSound::unsetDataBuffer()
-{
-    plSound* sound = plSound::Convert(fCreatable, true);
-    FormPattern::unsetKeyLink(
-        fDataBufferLink, [sound](plKey key) { sound->setDataBuffer(key); }, kNull);
-}
-
-void QWinSound::unsetSoftOcclusionRegion()
-{
-    plSound* sound = plSound::Convert(fCreatable, true);
-    FormPattern::unsetKeyLink(
-        fSoftOcclusionLink, [sound](plKey key) { sound->setSoftOcclusionRegion(key); }, kNull);
-}
+FORM_KEY_LINK_SLOTS(QWinSound, plSound, SoftRegion, SoftRegion, fSoftRegionLink, -1, kNull)
+FORM_KEY_LINK_SLOTS(QWinSound, plSound, DataBuffer, DataBuffer, fDataBufferLink, 41, kNull)
+FORM_KEY_LINK_SLOTS(
+    QWinSound, plSound, SoftOcclusionRegion, SoftOcclusionRegion, fSoftOcclusionLink, -1, kNull)
 
 void QWinSound::editEaxSettings()
 {
