@@ -436,6 +436,10 @@ private:
     bool readCondition(int firstJump, NodeRef firstTerm, Condition& result, bool forAssert,
         int requiredTarget = -1);
     NodeRef parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThrough, bool last);
+    // The index where the expression code of a test that starts at from
+    // ends: its popping jump, or the first instruction that is no part of
+    // an expression.
+    int testEnd(int from) const;
     std::vector<NodeRef> m_terms;
     std::vector<int> m_jumps;
     int termStart(int k) const { return at(m_jumps[size_t(k - 1)]).next; }
@@ -1084,6 +1088,36 @@ NodeRef Machine::parseTerms(int i, int j, int exit, bool exitOnTrue, int fallThr
     return nullNode;
 }
 
+int Machine::testEnd(int from) const
+{
+    int i = from;
+    while (i < count()) {
+        int opcode = at(i).opcode;
+        if (isPopJump(opcode))
+            break;
+        if (isConditionalJump(opcode)) {
+            // not (a or b): the "or" keeps its value for the test.
+            int end = valueRegionEnd(i);
+            if (end < 0)
+                break;
+            i = indexOf(end);
+            continue;
+        }
+        if (opcode == FOR_ITER) {
+            // A comprehension inside the test.
+            int exit = indexOf(targetOf(at(i)));
+            if (exit <= i)
+                break;
+            i = exit;
+            continue;
+        }
+        if (!isExpressionOpcode(opcode) || opcode == YIELD_VALUE)
+            break;
+        ++i;
+    }
+    return i;
+}
+
 bool Machine::readCondition(
     int firstJump, NodeRef firstTerm, Condition& result, bool forAssert, int requiredTarget)
 {
@@ -1098,32 +1132,8 @@ bool Machine::readCondition(
     const size_t maxTerms = 24;
     while (terms.size() < maxTerms) {
         int from = jumps.back() + 1;
-        int i = from;
-        bool found = false;
-        while (i < count()) {
-            int opcode = at(i).opcode;
-            if (isPopJump(opcode)) {
-                found = true;
-                break;
-            }
-            if (isConditionalJump(opcode)) {
-                int end = valueRegionEnd(i);
-                if (end < 0)
-                    break;
-                i = indexOf(end);
-                continue;
-            }
-            if (opcode == FOR_ITER) {
-                int exit = indexOf(targetOf(at(i)));
-                if (exit <= i)
-                    break;
-                i = exit;
-                continue;
-            }
-            if (!isExpressionOpcode(opcode) || opcode == YIELD_VALUE)
-                break;
-            ++i;
-        }
+        int i = testEnd(from);
+        bool found = isPopJump(opcodeAt(i));
         if (!found || i == from)
             break;
         NodeStack saved = m_stack;
@@ -1368,29 +1378,7 @@ NodeRef Machine::readComprehension(int forIndex, NodeRef iterable, int form, int
             generator->inComprehension = true;
 
             // Filters: tests that go back to the loop when they fail.
-            int j = i;
-            while (j < count()) {
-                int opcode = at(j).opcode;
-                if (isConditionalJump(opcode) && !isPopJump(opcode)) {
-                    // not (a or b): the "or" keeps its value for the test.
-                    int end = valueRegionEnd(j);
-                    if (end < 0)
-                        break;
-                    j = indexOf(end);
-                    continue;
-                }
-                if (opcode == FOR_ITER) {
-                    // A comprehension inside the test.
-                    int exit = indexOf(targetOf(at(j)));
-                    if (exit <= j)
-                        break;
-                    j = exit;
-                    continue;
-                }
-                if (!isExpressionOpcode(opcode) || opcode == YIELD_VALUE)
-                    break;
-                ++j;
-            }
+            int j = testEnd(i);
             if (j < count() && isPopJump(at(j).opcode) && j > i
                 && (sameLanding(loopStart, targetOf(at(j))) || jumpsToFilterEnd(j, loopStart))) {
                 NodeRef first = evalRange(i, at(j).offset);
