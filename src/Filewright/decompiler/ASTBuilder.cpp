@@ -2429,6 +2429,22 @@ void Machine::handleJumpAbsolute(int index)
                     return;
                 }
             }
+            // if ...: ... else: ...; continue: the jump is the else body's
+            // last statement when the if statement ends right after it,
+            // where the ends of its other bodies jump to.
+            if (type == ASTBlock::BLK_ELSE && m_curBlock->owner == ASTBlock::BLK_IF
+                && !m_curBlock->empty() && m_pos == m_curBlock->endOffset) {
+                bool joined = false;
+                for (int k = 0; k < index && !joined; ++k) {
+                    int opcode = at(k).opcode;
+                    joined = (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE)
+                        && targetOf(at(k)) == m_pos;
+                }
+                if (joined) {
+                    append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
+                    return;
+                }
+            }
             bool endsBlock = m_pos == m_curBlock->endOffset
                 && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
                     || type == ASTBlock::BLK_EXCEPT || type == ASTBlock::BLK_ELSE);
