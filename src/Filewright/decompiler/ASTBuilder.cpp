@@ -2432,6 +2432,12 @@ void Machine::handleJumpAbsolute(int index)
             // if ...: ... else: ...; continue: the jump is the else body's
             // last statement when the if statement ends right after it,
             // where the ends of its other bodies jump to.
+            // (An empty else that nothing jumps into holds only this jump.)
+            if (type == ASTBlock::BLK_ELSE && m_curBlock->owner == ASTBlock::BLK_IF
+                && m_curBlock->empty() && !m_isTarget[size_t(in.offset)]) {
+                append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
+                return;
+            }
             if (type == ASTBlock::BLK_ELSE && m_curBlock->owner == ASTBlock::BLK_IF
                 && !m_curBlock->empty() && m_pos == m_curBlock->endOffset) {
                 bool joined = false;
