@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 class hsKeyedObject;
 class plKeyCollector;
@@ -22,6 +23,10 @@ public:
     plKeyData() = default;
     explicit plKeyData(const plUoid& uoid)
         : fUoid(uoid)
+    {
+    }
+    explicit plKeyData(plUoid&& uoid)
+        : fUoid(std::move(uoid))
     {
     }
     plKeyData(const plKeyData&) = delete;

@@ -93,7 +93,8 @@ size_t plUoid::parse(const uint8_t* data, size_t size, PlasmaVer ver)
     fLocation.setFlags(fLocation.isValid() ? getU16(data + 4) : 0);
     fType = type;
     fID = getU32(data + 8);
-    fName = plString(reinterpret_cast<const char*>(data + kHeadSize), nameLen);
+    // Built in place: the index holds a name for every key of a page.
+    fName = plString(std::string(reinterpret_cast<const char*>(data + kHeadSize), nameLen));
     const uint8_t* tail = data + kHeadSize + nameLen;
     fLoadMask.setQuality(tail[0], tail[1]);
     fCloneID = getU32(tail + 2);
