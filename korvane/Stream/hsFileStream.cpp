@@ -2,6 +2,7 @@
 
 #include "Debug/hsExceptions.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -51,6 +52,7 @@ bool hsFileStream::open(const plString& path, int mode)
     fPath = path;
     fPos = 0;
     fSize = static_cast<uint32_t>(info.st_size);
+    fReserved = 0;
     fWriteFailed = false;
     return true;
 }
@@ -60,6 +62,9 @@ void hsFileStream::close()
     if (!fFile)
         return;
     bool failed = fflush(fFile) != 0 || fWriteFailed;
+    // Cutting the file at its own length releases reserved room past it.
+    if (fReserved > fSize && ::ftruncate(fileno(fFile), off_t(fSize)) != 0)
+        failed = true;
     failed = (fclose(fFile) != 0) || failed;
     fFile = nullptr;
     if (failed && fMode != fmRead)
@@ -218,4 +223,13 @@ void hsFileStream::writeParts(const void* const* buffers, const size_t* sizes, s
     if (fseek(fFile, static_cast<long>(fPos), SEEK_SET) != 0)
         throw hsFileException(
             __FILE__, __LINE__, plString::Format("Cannot seek in %s", fPath.c_str()).str());
+}
+
+void hsFileStream::reserveSpace(uint64_t size)
+{
+    requireOpen();
+    if (fMode == fmRead || size <= fReserved || size <= fSize)
+        return;
+    if (::fallocate(fileno(fFile), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0)
+        fReserved = size;
 }

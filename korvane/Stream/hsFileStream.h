@@ -36,6 +36,12 @@ public:
     /// but hands them to the system together without copying them first
     /// (for writers of many pieces that lie in different places).
     void writeParts(const void* const* buffers, const size_t* sizes, size_t count);
+    /// Asks the file system to set aside room for the file up to `size`
+    /// bytes, without changing its length, so that large writes that follow
+    /// need not claim it piece by piece. Best effort: where the file system
+    /// cannot, nothing happens. Room left unused past the end is given back
+    /// when the stream closes.
+    void reserveSpace(uint64_t size);
 
     /// The path as the platform takes it: '\' becomes '/'.
     static std::string NativePath(const plString& path);
@@ -52,6 +58,7 @@ private:
     plString fPath;
     uint32_t fPos = 0;
     uint32_t fSize = 0;
+    uint64_t fReserved = 0;
     bool fWriteFailed = false;
 };
 

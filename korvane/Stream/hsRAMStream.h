@@ -17,6 +17,8 @@ public:
     uint32_t pos() const override { return fPos; }
     void seek(uint32_t position) override;
 
+    /// Makes room for `bytes` bytes in all without moving the contents again.
+    void reserve(size_t bytes) { fData.reserve(bytes); }
     /// Replaces the contents with a copy of the bytes and rewinds.
     void copyFrom(const void* data, size_t size);
     /// Copies up to `size` bytes of the contents out.

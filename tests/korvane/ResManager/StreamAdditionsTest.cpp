@@ -1,5 +1,5 @@
 // The streams the page reader and writer rely on: read-only views, safe
-// file replacement, gathered writes and mapped files.
+// file replacement, gathered writes, reserved room and mapped files.
 
 #include "TempDir.h"
 
@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+
+#include <sys/stat.h>
 
 TEST(StreamAdditionsTest, ViewReadsWithinItsBytesOnly)
 {
@@ -73,6 +75,29 @@ TEST(StreamAdditionsTest, GatheredWritesLandInOrderAtThePosition)
     S.writeStr("HEAD");
     S.close();
     EXPECT_EQ(TempDir::read(path), "HEAD:one,two," + std::string(100000, 'x') + ",end|tail");
+}
+
+TEST(StreamAdditionsTest, RoomReservedPastTheEndIsGivenBackOnClose)
+{
+    TempDir dir;
+    std::string path = dir.file("reserved.bin");
+    hsFileStream S;
+    ASSERT_TRUE(S.open(path, fmCreate));
+    S.reserveSpace(16u << 20);
+    S.writeStr("some bytes");
+    S.reserveSpace(4); // less than is written already: nothing to do
+    S.close();
+    EXPECT_EQ(TempDir::read(path), "some bytes");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_LT(uint64_t(info.st_blocks) * 512, 1u << 20);
+
+    hsFileStream reader;
+    ASSERT_TRUE(reader.open(path, fmRead));
+    reader.reserveSpace(16u << 20); // a stream open for reading claims nothing
+    reader.close();
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_LT(uint64_t(info.st_blocks) * 512, 1u << 20);
 }
 
 TEST(StreamAdditionsTest, MappedFileHoldsTheFilesBytes)
