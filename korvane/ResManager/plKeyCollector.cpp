@@ -88,8 +88,12 @@ void plKeyCollector::addAll(const plLocation& location, const std::vector<plKey>
     // Room for each run of keys of one class before they are filed.
     for (size_t i = 0; i < keys.size();) {
         size_t j = i;
-        while (j < keys.size() && keys[j] && keys[j]->getType() == keys[i]->getType())
+        while (j < keys.size() && keys[j] && keys[j]->getType() == keys[i]->getType()) {
+            // A page files many keys at once: ask for the next ones early.
+            if (j + 16 < keys.size())
+                __builtin_prefetch(keys[j + 16].get());
             ++j;
+        }
         if (j == i) {
             ++i;
             continue;
@@ -98,7 +102,10 @@ void plKeyCollector::addAll(const plLocation& location, const std::vector<plKey>
         list.reserve(list.size() + (j - i));
         i = j;
     }
-    for (const plKey& key : keys) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + 16 < keys.size())
+            __builtin_prefetch(keys[i + 16].get(), 1);
+        const plKey& key = keys[i];
         if (!key || key->fFiledIn)
             continue;
         if (key->getLocation() != location)
@@ -280,11 +287,16 @@ std::vector<plKey> plKeyCollector::removeLocation(const plLocation& location)
     if (pageIt == fPages.end())
         return keys;
     keys.reserve(pageIt->second.count);
-    for (auto& cls : pageIt->second.classes)
-        for (plKey& key : cls.second.keys) {
-            unmark(key.get());
-            keys.push_back(std::move(key));
+    for (auto& cls : pageIt->second.classes) {
+        std::vector<plKey>& list = cls.second.keys;
+        for (size_t i = 0; i < list.size(); ++i) {
+            // Pages have many keys: ask for the next ones early.
+            if (i + 16 < list.size())
+                __builtin_prefetch(list[i + 16].get(), 1);
+            unmark(list[i].get());
+            keys.push_back(std::move(list[i]));
         }
+    }
     fPages.erase(pageIt);
     return keys;
 }

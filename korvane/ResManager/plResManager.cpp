@@ -151,6 +151,14 @@ plPageInfo* plResManager::ReadPage(const plString& path, bool stub)
         rethrowWith(e, path);
     }
 
+    // The collector and the objects hold the keys now. Letting go of the
+    // list's references touches every key again: ask for them early.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + 8 < keys.size())
+            __builtin_prefetch(keys[i + 8].get(), 1);
+        keys[i] = plKey();
+    }
+
     fVer = page->getVer();
     plPageInfo* result = page.get();
     fPages.push_back(std::move(page));
@@ -216,11 +224,14 @@ void plResManager::IReadPage(
     const bool blockLengths = plPageInfo::UsesBlockLengths(ver);
     const bool merge = fKeys.hasLocation(location);
 
-    // Where each key's uoid lies in the index, to compare with its record.
+    // Where each key's uoid lies in the index, to compare with its record,
+    // and where its record lies in the object data: the passes over the
+    // records read these instead of the keys themselves.
     struct Entry {
         uint32_t uoidAt;
         uint32_t uoidLen;
         uint32_t recordAt;
+        uint32_t length;
         uint16_t stored;
     };
     std::vector<Entry> entries;
@@ -285,7 +296,7 @@ void plResManager::IReadPage(
             key->setStartPos(start);
             key->setDataLen(length);
             keys.push_back(std::move(key));
-            entries.push_back({ uoidAt, uint32_t(uoidLen), start - dataStart, stored });
+            entries.push_back({ uoidAt, uint32_t(uoidLen), start - dataStart, length, stored });
         }
         if (blockLengths && idx.pos() != blockEnd)
             KV_CORRUPT("class block at offset %u ends at %u, not where its length says (%u)",
@@ -311,11 +322,11 @@ void plResManager::IReadPage(
     }
     auto nth = [&](size_t n) -> uint32_t { return inFileOrder ? uint32_t(n) : order[n]; };
     for (size_t i = 1; i < entries.size(); ++i) {
-        const plKey& prev = keys[nth(i - 1)];
-        const plKey& next = keys[nth(i)];
-        if (uint64_t(prev->getStartPos()) + prev->getDataLen() > next->getStartPos())
-            KV_CORRUPT("the records of %s and %s overlap", prev->getUoid().toString().c_str(),
-                next->getUoid().toString().c_str());
+        const Entry& prev = entries[nth(i - 1)];
+        if (uint64_t(prev.recordAt) + prev.length > entries[nth(i)].recordAt)
+            KV_CORRUPT("the records of %s and %s overlap",
+                keys[nth(i - 1)]->getUoid().toString().c_str(),
+                keys[nth(i)]->getUoid().toString().c_str());
     }
 
     const size_t total = keys.size();
@@ -325,20 +336,23 @@ void plResManager::IReadPage(
     if (fProgress)
         fProgress(page, 0, total);
     for (size_t n = 0; n < total; ++n) {
-        // Records are touched once each: ask for the next ones early.
-        if (n + 8 < total)
+        // Records and keys are touched once each here: ask for the next
+        // ones early.
+        if (n + 8 < total) {
             __builtin_prefetch(data + entries[nth(n + 8)].recordAt);
+            __builtin_prefetch(keys[nth(n + 8)].get(), 1);
+        }
         const plKey& key = keys[nth(n)];
         const Entry& entry = entries[nth(n)];
-        const uint32_t start = key->getStartPos();
         const uint32_t recordAt = entry.recordAt;
+        const uint32_t start = dataStart + recordAt;
         const uint8_t* record = data + recordAt;
-        hsViewStream rec(record, key->getDataLen(), ver);
+        hsViewStream rec(record, entry.length, ver);
 
         // The record begins with the class number and the object's own key,
         // normally byte for byte as the index holds them.
         uint32_t bodyAt;
-        if (key->getDataLen() >= 2 + entry.uoidLen
+        if (entry.length >= 2 + entry.uoidLen
             && uint16_t(record[0] | (record[1] << 8)) == entry.stored
             && memcmp(record + 2, indexData + entry.uoidAt, entry.uoidLen) == 0) {
             bodyAt = 2 + entry.uoidLen;
@@ -385,7 +399,7 @@ void plResManager::IReadPage(
         } else {
             auto* raw = new plRawKeyedObject(type);
             obj.reset(raw);
-            raw->getBody().share(block, dataSize, recordAt + bodyAt, key->getDataLen() - bodyAt);
+            raw->getBody().share(block, dataSize, recordAt + bodyAt, entry.length - bodyAt);
             keyed = raw;
         }
         obj.release();
@@ -643,13 +657,23 @@ void plResManager::IUnloadPage(const plLocation& location, bool notify)
     if (notify && fPageUnload)
         fPageUnload(location);
     std::vector<plKey> keys = fKeys.removeLocation(location);
-    for (const plKey& key : keys)
-        delete key->getObj();
+    // Each pass touches every key and object once: ask for them early.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + 8 < keys.size())
+            __builtin_prefetch(keys[i + 8]->getObj(), 1);
+        if (i + 16 < keys.size())
+            __builtin_prefetch(keys[i + 16].get());
+        delete keys[i]->getObj();
+    }
     // Keys that something else still holds stay filed, so that reading the
-    // page again gives them back their objects.
-    for (const plKey& key : keys)
-        if (key->refCount() > 1)
-            fKeys.add(key);
+    // page again gives them back their objects; the others go with the list.
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i + 8 < keys.size())
+            __builtin_prefetch(keys[i + 8].get(), 1);
+        if (keys[i]->refCount() > 1)
+            fKeys.add(keys[i]);
+        keys[i] = plKey();
+    }
     fPages.erase(std::remove_if(fPages.begin(), fPages.end(),
                      [&](const std::unique_ptr<plPageInfo>& page) {
                          return page->getLocation() == location;
