@@ -449,39 +449,27 @@ void plResManager::WritePage(const plString& path, plPageInfo* page)
         page->write(out);
         const uint32_t dataStart = out->pos();
 
-        // Records are gathered in pieces and written a few megabytes at a
-        // time: record heads and modelled bodies in a memory buffer, raw
-        // bodies straight from where they lie (the page's own data block).
+        // Records are gathered whole, raw bodies copied in, and written a
+        // megabyte at a time: the system takes large blocks much faster than
+        // many small pieces. Room on disk is claimed ahead of the writes, a
+        // few dozen megabytes at a time (the file's length is unaffected).
+        const size_t kBlock = 1u << 20;
+        const uint64_t kReserveStep = 32u << 20;
         hsRAMStream chunk(ver);
-        struct Piece {
-            const uint8_t* external; // null: `offset` into the chunk
-            size_t offset;
-            size_t length;
-        };
-        std::vector<Piece> pieces;
+        chunk.reserve(kBlock + (64u << 10));
         uint64_t filePos = dataStart;
-        size_t pendingExternal = 0;
-        auto flushPieces = [&]() {
-            if (pieces.empty())
+        uint64_t reserved = 0;
+        auto writeBlock = [&](const hsRAMStream& block) {
+            if (!block.size())
                 return;
-            std::vector<const void*> buffers(pieces.size());
-            std::vector<size_t> sizes(pieces.size());
-            for (size_t i = 0; i < pieces.size(); ++i) {
-                buffers[i]
-                    = pieces[i].external ? pieces[i].external : chunk.data() + pieces[i].offset;
-                sizes[i] = pieces[i].length;
+            const uint64_t end = uint64_t(out->pos()) + block.size();
+            if (end > reserved) {
+                reserved = end + kReserveStep;
+                out->reserveSpace(reserved);
             }
-            out->writeParts(buffers.data(), sizes.data(), pieces.size());
-            pieces.clear();
-            chunk.clear();
-            pendingExternal = 0;
-        };
-        auto addChunkPiece = [&](size_t offset, size_t length) {
-            if (!pieces.empty() && !pieces.back().external
-                && pieces.back().offset + pieces.back().length == offset)
-                pieces.back().length += length;
-            else
-                pieces.push_back({ nullptr, offset, length });
+            const void* data = block.data();
+            const size_t size = block.size();
+            out->writeParts(&data, &size, 1);
         };
         auto writeUoid = [&](const plKeyData* key) {
             if (key->getLocation() == location) {
@@ -493,80 +481,74 @@ void plResManager::WritePage(const plString& path, plPageInfo* page)
             }
         };
 
+        // The keyed index is gathered in memory alongside the records, in the
+        // same order: each key's uoid is serialized once, for its record head,
+        // and copied from there. A class block's length and key count are
+        // filled in when its last key is known.
+        const bool blockLengths = plPageInfo::UsesBlockLengths(ver);
+        // A key record is 32 bytes and the name; room for names of up to 32
+        // bytes covers most pages without moving the index as it grows.
+        const size_t keyCount = fKeys.countKeys(location, false);
+        hsRAMStream index(ver);
+        index.reserve(4 + types.size() * 11 + keyCount * 64);
+        index.writeInt(uint32_t(types.size()));
+        written.reserve(keyCount);
         for (short type : types) {
             const short stored = pdUnifiedTypeMap::MappedToPlasma(type, ver);
-            for (const plKey& key : *fKeys.keyList(location, type)) {
+            const uint32_t blockAt = index.pos();
+            index.writeShort(uint16_t(stored));
+            if (blockLengths) {
+                index.writeInt(0);
+                index.writeByte(0);
+            }
+            const uint32_t countAt = index.pos();
+            index.writeInt(0);
+            uint32_t count = 0;
+            const std::vector<plKey>& list = *fKeys.keyList(location, type);
+            for (size_t k = 0; k < list.size(); ++k) {
+                // Each key and object is touched once: ask for them early.
+                if (k + 8 < list.size())
+                    __builtin_prefetch(list[k + 8]->getObj());
+                if (k + 16 < list.size())
+                    __builtin_prefetch(list[k + 16].get());
+                const plKey& key = list[k];
                 hsKeyedObject* obj = key->getObj();
                 if (!obj)
                     continue;
                 const size_t at = chunk.pos();
                 chunk.writeShort(uint16_t(stored));
                 writeUoid(key.get());
-                uint64_t length;
-                if (obj->isStub()) {
-                    const plRawBody& body = static_cast<plRawKeyedObject*>(obj)->getBody();
-                    addChunkPiece(at, chunk.pos() - at);
-                    if (body.size())
-                        pieces.push_back({ body.data(), 0, body.size() });
-                    pendingExternal += body.size();
-                    length = chunk.pos() - at + body.size();
-                } else {
-                    obj->write(&chunk, this);
-                    addChunkPiece(at, chunk.pos() - at);
-                    length = chunk.pos() - at;
-                }
+                index.write(chunk.pos() - at - 2, chunk.data() + at + 2);
+                obj->write(&chunk, this);
+                const uint64_t length = chunk.pos() - at;
                 if (filePos + length > 0xFFFFFFFFull)
                     throw hsBadParamException(__FILE__, __LINE__, "The page would exceed 4 GiB");
+                const uint32_t start = uint32_t(filePos);
+                const uint8_t place[8] = { uint8_t(start), uint8_t(start >> 8),
+                    uint8_t(start >> 16), uint8_t(start >> 24), uint8_t(length),
+                    uint8_t(length >> 8), uint8_t(length >> 16), uint8_t(length >> 24) };
+                index.write(sizeof(place), place);
                 written.push_back({ key.get(), uint32_t(filePos), uint32_t(length) });
                 filePos += length;
-                if (chunk.size() >= (1u << 20) || pendingExternal >= (8u << 20)
-                    || pieces.size() >= 4096)
-                    flushPieces();
+                ++count;
+                if (chunk.size() >= kBlock) {
+                    writeBlock(chunk);
+                    chunk.clear();
+                }
             }
-        }
-        flushPieces();
-        uint64_t chunkBase = filePos;
-        auto flushIfFull = [&](bool always) {
-            if (chunk.size() && (always || chunk.size() >= (1u << 20))) {
-                out->write(chunk.size(), chunk.data());
-                chunkBase += chunk.size();
-                chunk.clear();
-            }
-        };
-        const uint32_t indexStart = out->pos();
-
-        // The keyed index, in the same order as the data. A block's length
-        // is known before it is written: each key record is its uoid (24
-        // bytes and the name) and 8 bytes of position.
-        const bool blockLengths = plPageInfo::UsesBlockLengths(ver);
-        chunk.writeInt(uint32_t(types.size()));
-        size_t at = 0;
-        for (short type : types) {
-            size_t first = at;
-            uint64_t blockLen = 1 + 4;
-            while (at < written.size() && written[at].key->getType() == type) {
-                blockLen += 32 + written[at].key->getName().len();
-                ++at;
-            }
-            chunk.writeShort(uint16_t(pdUnifiedTypeMap::MappedToPlasma(type, ver)));
+            const uint32_t blockEnd = index.pos();
             if (blockLengths) {
-                if (blockLen > 0xFFFFFFFFull)
-                    throw hsBadParamException(__FILE__, __LINE__, "Index block too large");
-                chunk.writeInt(uint32_t(blockLen));
-                chunk.writeByte(0);
+                // The marker byte, the key count and the key records.
+                index.seek(blockAt + 2);
+                index.writeInt(blockEnd - countAt + 1);
             }
-            chunk.writeInt(uint32_t(at - first));
-            const uint64_t keysAt = chunkBase + chunk.pos();
-            for (size_t i = first; i < at; ++i) {
-                writeUoid(written[i].key);
-                chunk.writeInt(written[i].start);
-                chunk.writeInt(written[i].length);
-                flushIfFull(false);
-            }
-            if (chunkBase + chunk.pos() - keysAt != blockLen - 5)
-                throw hsException(__FILE__, __LINE__, "Index block length miscounted");
+            index.seek(countAt);
+            index.writeInt(count);
+            index.seek(blockEnd);
         }
-        flushIfFull(true);
+        writeBlock(chunk);
+        const uint32_t indexStart = out->pos();
+        writeBlock(index);
         const uint32_t endPos = out->pos();
 
         page->setDataStart(dataStart);

@@ -11,6 +11,9 @@
 
 #include <filesystem>
 #include <map>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -237,6 +240,58 @@ TEST(PageTest, NewPageWithObjectsWritesAndReadsBack)
     EXPECT_EQ(read->getAge(), "Fresh Äge");
     ASSERT_EQ(back.getKeys(plLocation(9, 1), 1).size(), 1u);
     EXPECT_EQ(back.getKeys(plLocation(9, 1), 1)[0]->getName(), "New Scene Object");
+}
+
+TEST(PageTest, ALargePageKeepsEveryRecordAcrossTheWritersBlocks)
+{
+    // Some 4 MiB of records of every size around a kilobyte: records and
+    // the index cross the boundaries of the blocks the writer hands to the
+    // disk at every offset.
+    TempDir dir;
+    plResManager mgr;
+    mgr.setVer(PlasmaVer::MOUL, true);
+    auto* page = new plPageInfo("Large Age", "Large Page");
+    page->setLocation(plLocation(77, 3));
+    mgr.AddPage(page);
+    std::map<std::string, std::vector<uint8_t>> bodies;
+    uint32_t x = 12345;
+    for (int i = 0; i < 4000; ++i) {
+        x = x * 1103515245u + 12345u;
+        std::vector<uint8_t> body(700 + (x >> 16) % 700);
+        for (uint8_t& b : body) {
+            x = x * 1103515245u + 12345u;
+            b = uint8_t(x >> 24);
+        }
+        auto* obj = new plRawKeyedObject(i % 2 ? 0x004E : 0x0051);
+        obj->setData(body);
+        std::string name = "Large object " + std::to_string(i);
+        obj->init(name);
+        mgr.AddObject(page->getLocation(), obj);
+        bodies[name] = std::move(body);
+    }
+    std::string first = dir.file("large.prp");
+    mgr.WritePage(first, page);
+
+    // Read back raw, as stored: every body is whole.
+    plResManager back;
+    plPageInfo* read = back.ReadPage(first, true);
+    size_t seen = 0;
+    for (short type : back.getTypes(read->getLocation()))
+        for (const plKey& key : back.getKeys(read->getLocation(), type)) {
+            auto* raw = dynamic_cast<plRawKeyedObject*>(key->getObj());
+            ASSERT_TRUE(raw);
+            EXPECT_EQ(raw->getData(), bodies[key->getName().str()]) << key->getName().c_str();
+            ++seen;
+        }
+    EXPECT_EQ(seen, bodies.size());
+
+    // Written again it is the same file, and no room is kept past its end.
+    std::string second = dir.file("again.prp");
+    back.WritePage(second, read);
+    EXPECT_EQ(TempDir::read(second), TempDir::read(first));
+    struct stat info;
+    ASSERT_EQ(stat(second.c_str(), &info), 0);
+    EXPECT_LT(uint64_t(info.st_blocks) * 512, uint64_t(info.st_size) + (1u << 20));
 }
 
 TEST(PageTest, ChangeLocationMovesPageAndKeysOrRefusesQuietly)
