@@ -4,6 +4,13 @@
 
 #include <algorithm>
 
+namespace {
+
+// How many keys ahead the passes over a page's keys ask for their memory.
+const size_t kAhead = 32;
+
+} // namespace
+
 bool plKeyCollector::IdSet::contains(uint32_t id) const
 {
     if (id < kDenseLimit) {
@@ -90,8 +97,8 @@ void plKeyCollector::addAll(const plLocation& location, const std::vector<plKey>
         size_t j = i;
         while (j < keys.size() && keys[j] && keys[j]->getType() == keys[i]->getType()) {
             // A page files many keys at once: ask for the next ones early.
-            if (j + 16 < keys.size())
-                __builtin_prefetch(keys[j + 16].get());
+            if (j + kAhead < keys.size())
+                __builtin_prefetch(keys[j + kAhead].get());
             ++j;
         }
         if (j == i) {
@@ -103,8 +110,8 @@ void plKeyCollector::addAll(const plLocation& location, const std::vector<plKey>
         i = j;
     }
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i + 16 < keys.size())
-            __builtin_prefetch(keys[i + 16].get(), 1);
+        if (i + kAhead < keys.size())
+            __builtin_prefetch(keys[i + kAhead].get(), 1);
         const plKey& key = keys[i];
         if (!key || key->fFiledIn)
             continue;
@@ -291,8 +298,8 @@ std::vector<plKey> plKeyCollector::removeLocation(const plLocation& location)
         std::vector<plKey>& list = cls.second.keys;
         for (size_t i = 0; i < list.size(); ++i) {
             // Pages have many keys: ask for the next ones early.
-            if (i + 16 < list.size())
-                __builtin_prefetch(list[i + 16].get(), 1);
+            if (i + kAhead < list.size())
+                __builtin_prefetch(list[i + kAhead].get(), 1);
             unmark(list[i].get());
             keys.push_back(std::move(list[i]));
         }

@@ -23,6 +23,10 @@
 
 namespace {
 
+// How many keys, objects or records ahead the passes over a page ask for
+// their memory: far enough to cover the memory's latency.
+const size_t kAhead = 32;
+
 // Smallest possible key record in the keyed index: the uoid with an empty
 // name, then start and length.
 const uint32_t kMinKeyRecord = 6 + 2 + 4 + 2 + 2 + 4 + 4 + 4 + 4;
@@ -154,8 +158,8 @@ plPageInfo* plResManager::ReadPage(const plString& path, bool stub)
     // The collector and the objects hold the keys now. Letting go of the
     // list's references touches every key again: ask for them early.
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i + 8 < keys.size())
-            __builtin_prefetch(keys[i + 8].get(), 1);
+        if (i + kAhead < keys.size())
+            __builtin_prefetch(keys[i + kAhead].get(), 1);
         keys[i] = plKey();
     }
 
@@ -338,9 +342,11 @@ void plResManager::IReadPage(
     for (size_t n = 0; n < total; ++n) {
         // Records and keys are touched once each here: ask for the next
         // ones early.
-        if (n + 8 < total) {
-            __builtin_prefetch(data + entries[nth(n + 8)].recordAt);
-            __builtin_prefetch(keys[nth(n + 8)].get(), 1);
+        if (n + kAhead < total) {
+            const uint8_t* next = data + entries[nth(n + kAhead)].recordAt;
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+            __builtin_prefetch(keys[nth(n + kAhead)].get(), 1);
         }
         const plKey& key = keys[nth(n)];
         const Entry& entry = entries[nth(n)];
@@ -507,10 +513,10 @@ void plResManager::WritePage(const plString& path, plPageInfo* page)
             const std::vector<plKey>& list = *fKeys.keyList(location, type);
             for (size_t k = 0; k < list.size(); ++k) {
                 // Each key and object is touched once: ask for them early.
-                if (k + 8 < list.size())
-                    __builtin_prefetch(list[k + 8]->getObj());
-                if (k + 16 < list.size())
-                    __builtin_prefetch(list[k + 16].get());
+                if (k + kAhead / 2 < list.size())
+                    __builtin_prefetch(list[k + kAhead / 2]->getObj());
+                if (k + kAhead < list.size())
+                    __builtin_prefetch(list[k + kAhead].get());
                 const plKey& key = list[k];
                 hsKeyedObject* obj = key->getObj();
                 if (!obj)
@@ -560,9 +566,11 @@ void plResManager::WritePage(const plString& path, plPageInfo* page)
         rethrowWith(e, plString::Format("Writing %s", path.c_str()));
     }
 
-    for (const Written& entry : written) {
-        entry.key->setStartPos(entry.start);
-        entry.key->setDataLen(entry.length);
+    for (size_t i = 0; i < written.size(); ++i) {
+        if (i + kAhead < written.size())
+            __builtin_prefetch(written[i + kAhead].key, 1);
+        written[i].key->setStartPos(written[i].start);
+        written[i].key->setDataLen(written[i].length);
     }
     page->setNumObjects(unsigned(written.size()));
     page->setVer(ver);
@@ -641,17 +649,17 @@ void plResManager::IUnloadPage(const plLocation& location, bool notify)
     std::vector<plKey> keys = fKeys.removeLocation(location);
     // Each pass touches every key and object once: ask for them early.
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i + 8 < keys.size())
-            __builtin_prefetch(keys[i + 8]->getObj(), 1);
-        if (i + 16 < keys.size())
-            __builtin_prefetch(keys[i + 16].get());
+        if (i + kAhead / 2 < keys.size())
+            __builtin_prefetch(keys[i + kAhead / 2]->getObj(), 1);
+        if (i + kAhead < keys.size())
+            __builtin_prefetch(keys[i + kAhead].get());
         delete keys[i]->getObj();
     }
     // Keys that something else still holds stay filed, so that reading the
     // page again gives them back their objects; the others go with the list.
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i + 8 < keys.size())
-            __builtin_prefetch(keys[i + 8].get(), 1);
+        if (i + kAhead < keys.size())
+            __builtin_prefetch(keys[i + kAhead].get(), 1);
         if (keys[i]->refCount() > 1)
             fKeys.add(keys[i]);
         keys[i] = plKey();
