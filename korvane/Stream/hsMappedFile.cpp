@@ -36,11 +36,14 @@ std::shared_ptr<hsMappedFile> hsMappedFile::Map(const plString& path, uint64_t e
         ::close(fd);
         return nullptr;
     }
-    void* memory
-        = mmap(nullptr, size_t(expectedSize), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // Not populated up front: the first touch of a page maps the pages
+    // around it along with it, which for a page file read from end to end
+    // costs less than entering every page into the map before the read.
+    void* memory = mmap(nullptr, size_t(expectedSize), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd);
     if (memory == MAP_FAILED)
         return nullptr;
+    madvise(memory, size_t(expectedSize), MADV_WILLNEED);
     return std::shared_ptr<hsMappedFile>(
         new hsMappedFile(static_cast<const uint8_t*>(memory), size_t(expectedSize)));
 }
