@@ -45,6 +45,11 @@ const uint32_t kMinKeyRecord = 6 + 2 + 4 + 2 + 2 + 4 + 4 + 4 + 4;
     throw hsException(e.File(), e.Line(), message);
 }
 
+uint32_t getU32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
 [[noreturn]] void corrupt(const char* file, unsigned long line, const plString& message)
 {
     throw hsBadParamException(file, line, message.str());
@@ -272,9 +277,11 @@ void plResManager::IReadPage(
             if (uoidLen == 0 || idx.remaining() - uoidLen < 8)
                 KV_CORRUPT("the key at index offset %u runs past the end of the index",
                     indexStart + uoidAt);
-            idx.skip(uint32_t(uoidLen));
-            uint32_t start = idx.readInt();
-            uint32_t length = idx.readInt();
+            // The record's place follows the uoid; the check above left room.
+            const uint8_t* place = indexData + uoidAt + uoidLen;
+            const uint32_t start = getU32(place);
+            const uint32_t length = getU32(place + 4);
+            idx.skip(uint32_t(uoidLen) + 8);
             if (uoid.getType() != type)
                 KV_CORRUPT("key %s (index offset %u) is filed under class 0x%04X",
                     uoid.toString().c_str(), indexStart + uoidAt, unsigned(uint16_t(type)));
