@@ -64,6 +64,16 @@ protected:
 TempDir* SamplePages::dir = nullptr;
 std::vector<std::string> SamplePages::pages;
 
+// A new empty page in a manager set to write MOUL.
+plPageInfo* addNewPage(plResManager& mgr, const char* age, const char* name, plLocation location)
+{
+    mgr.setVer(PlasmaVer::MOUL, true);
+    auto* page = new plPageInfo(age, name);
+    page->setLocation(location);
+    mgr.AddPage(page);
+    return page;
+}
+
 } // namespace
 
 TEST_F(SamplePages, EveryPageWritesBackByteIdenticalInItsOwnVersion)
@@ -221,10 +231,7 @@ TEST(PageTest, NewPageWithObjectsWritesAndReadsBack)
 {
     TempDir dir;
     plResManager mgr;
-    mgr.setVer(PlasmaVer::MOUL, true);
-    auto* page = new plPageInfo("Fresh Äge", "Page One");
-    page->setLocation(plLocation(9, 1));
-    mgr.AddPage(page);
+    plPageInfo* page = addNewPage(mgr, "Fresh Äge", "Page One", plLocation(9, 1));
     std::unique_ptr<plCreatable> created(plFactory::Create(1));
     hsKeyedObject* obj = hsKeyedObject::Convert(created.get(), true);
     ASSERT_TRUE(obj);
@@ -249,10 +256,7 @@ TEST(PageTest, ALargePageKeepsEveryRecordAcrossTheWritersBlocks)
     // disk at every offset.
     TempDir dir;
     plResManager mgr;
-    mgr.setVer(PlasmaVer::MOUL, true);
-    auto* page = new plPageInfo("Large Age", "Large Page");
-    page->setLocation(plLocation(77, 3));
-    mgr.AddPage(page);
+    plPageInfo* page = addNewPage(mgr, "Large Age", "Large Page", plLocation(77, 3));
     std::map<std::string, std::vector<uint8_t>> bodies;
     uint32_t x = 12345;
     for (int i = 0; i < 4000; ++i) {
