@@ -2006,6 +2006,32 @@ void Machine::earlyClose()
     int deadEnd = deadCodeAfter(m_pos);
     if (deadEnd <= m_pos)
         return;
+    // The end jumps of the if statements around that end there follow
+    // one another. The compiler drops the first one after a return unless
+    // a block starts there, as one does after an else part; without an
+    // else one jump fewer is left than there are such if statements.
+    int deadIndex = indexOf(deadEnd);
+    int deadOpcode = opcodeAt(deadIndex);
+    if (deadOpcode == JUMP_FORWARD || deadOpcode == JUMP_ABSOLUTE) {
+        int goal = finalTarget(deadIndex);
+        int kept = 0;
+        for (int i = deadIndex; i < count(); ++i) {
+            int opcode = at(i).opcode;
+            if ((opcode != JUMP_FORWARD && opcode != JUMP_ABSOLUTE) || finalTarget(i) != goal)
+                break;
+            ++kept;
+        }
+        int around = 0;
+        for (size_t b = m_blocks.size() - 1; b-- > 1;) {
+            int type = m_blocks[b]->blockType;
+            if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
+                || destination(m_blocks[b]->endOffset) != goal)
+                break;
+            ++around;
+        }
+        if (kept < around)
+            return;
+    }
     restoreStack();
     closeBlock();
     saveStack();
