@@ -393,6 +393,13 @@ private:
     // it: the compiler keeps the jump after that return, which nothing
     // reaches, or the "return None" after the whole code (-1 when neither).
     int deadCodeAfter(int from) const;
+    // How many jumps to one place follow one another from index on: the
+    // end jumps of if statements that end together. The compiler drops the
+    // first one after a return unless a block starts there.
+    int keptEndJumps(int index) const;
+    // How many open if blocks, below the innermost skip ones, end where
+    // goal is reached.
+    int ifsEndingAt(int goal, int skip) const;
     void closeEndedBlocks();
     void consumeBareExceptHeader();
     NodeRef buildSlice(int kind);
@@ -1985,7 +1992,8 @@ void Machine::earlyClose()
         auto cond = m_curBlock.cast<ASTCondBlock>();
         auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
         if (!parentOwns && both && both->kind == ASTNode::NODE_BINARY
-            && both->op == ASTBinary::BIN_LOG_AND && !cond->negated) {
+            && both->op == ASTBinary::BIN_LOG_AND && !cond->negated
+            && keptEndJumps(m_index + 1) > ifsEndingAt(finalTarget(m_index + 1), 1)) {
             NodeRef outerTest;
             NodeRef innerTest;
             splitAnd(both, outerTest, innerTest);
@@ -2006,38 +2014,45 @@ void Machine::earlyClose()
     int deadEnd = deadCodeAfter(m_pos);
     if (deadEnd <= m_pos)
         return;
-    // The end jumps of the if statements around that end there follow
-    // one another. The compiler drops the first one after a return unless
-    // a block starts there, as one does after an else part; without an
-    // else one jump fewer is left than there are such if statements.
+    // A block starts after an else part, so its jump is kept: without an
+    // else one end jump fewer is left than there are if statements around.
     int deadIndex = indexOf(deadEnd);
     int deadOpcode = opcodeAt(deadIndex);
-    if (deadOpcode == JUMP_FORWARD || deadOpcode == JUMP_ABSOLUTE) {
-        int goal = finalTarget(deadIndex);
-        int kept = 0;
-        for (int i = deadIndex; i < count(); ++i) {
-            int opcode = at(i).opcode;
-            if ((opcode != JUMP_FORWARD && opcode != JUMP_ABSOLUTE) || finalTarget(i) != goal)
-                break;
-            ++kept;
-        }
-        int around = 0;
-        for (size_t b = m_blocks.size() - 1; b-- > 1;) {
-            int type = m_blocks[b]->blockType;
-            if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
-                || destination(m_blocks[b]->endOffset) != goal)
-                break;
-            ++around;
-        }
-        if (kept < around)
-            return;
-    }
+    if ((deadOpcode == JUMP_FORWARD || deadOpcode == JUMP_ABSOLUTE)
+        && keptEndJumps(deadIndex) < ifsEndingAt(finalTarget(deadIndex), 1))
+        return;
     restoreStack();
     closeBlock();
     saveStack();
     BlockRef elseBlock(new ASTBlock(ASTBlock::BLK_ELSE, deadEnd, 2));
     elseBlock->owner = ASTBlock::BLK_IF;
     openBlock(elseBlock);
+}
+
+int Machine::keptEndJumps(int index) const
+{
+    int goal = finalTarget(index);
+    int kept = 0;
+    for (int i = index; i < count(); ++i) {
+        int opcode = at(i).opcode;
+        if ((opcode != JUMP_FORWARD && opcode != JUMP_ABSOLUTE) || finalTarget(i) != goal)
+            break;
+        ++kept;
+    }
+    return kept;
+}
+
+int Machine::ifsEndingAt(int goal, int skip) const
+{
+    int around = 0;
+    for (size_t b = m_blocks.size() - size_t(skip); b-- > 1;) {
+        int type = m_blocks[b]->blockType;
+        if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
+            || destination(m_blocks[b]->endOffset) != goal)
+            break;
+        ++around;
+    }
+    return around;
 }
 
 int Machine::deadCodeAfter(int from) const
