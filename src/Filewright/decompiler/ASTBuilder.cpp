@@ -2507,13 +2507,15 @@ void Machine::handleJumpAbsolute(int index)
         bool forwardNext = (opcodeAt(nextIndex) == JUMP_FORWARD
                                || opcodeAt(nextIndex) == JUMP_ABSOLUTE)
             && targetOf(at(nextIndex)) > at(nextIndex).offset;
-        if (m_curBlock->blockType == ASTBlock::BLK_ELSE && m_curBlock->owner == ASTBlock::BLK_IF
-            && ((m_curBlock->empty() && !m_isTarget[size_t(in.offset)])
-                || (!m_curBlock->empty() && forwardNext && m_pos < m_curBlock->endOffset))) {
+        bool loopElse = m_curBlock->owner == ASTBlock::BLK_WHILE;
+        if (m_curBlock->blockType == ASTBlock::BLK_ELSE
+            && ((!loopElse && m_curBlock->empty() && !m_isTarget[size_t(in.offset)])
+                || ((loopElse || !m_curBlock->empty()) && forwardNext
+                    && m_pos < m_curBlock->endOffset))) {
             // else: continue: the if's test was sent straight to the loop,
             // past this jump, which nothing else reaches; or the jump ends
-            // an else body that goes on with the forward jump ending the
-            // statement around it.
+            // an else body (of an if or a loop) that goes on with the
+            // forward jump ending the statement around it.
             append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
             return;
         }
