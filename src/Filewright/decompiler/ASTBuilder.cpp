@@ -2467,6 +2467,10 @@ void Machine::handleJumpAbsolute(int index)
                 if (next == JUMP_ABSOLUTE || next == JUMP_FORWARD) {
                     dropStack();
                     closeBlock();
+                    // After a return the compiler dropped the if's own end
+                    // jump: this one is a continue after the if.
+                    if (at(index - 1).opcode == RETURN_VALUE)
+                        append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
                     return;
                 }
             }
