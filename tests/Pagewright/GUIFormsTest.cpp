@@ -100,14 +100,7 @@ private slots:
         }
         QVERIFY(opened >= 25);
         QCOMPARE(int(fWindow->forms().size()), opened);
-        const QString open = tempPath(*fDir, "open.prp");
-        QVERIFY(fWindow->storePage(fPage, open));
-        QCOMPARE(fileBytes(open), fileBytes(fMainPath));
-        closeForms();
-        QVERIFY(fWindow->forms().empty());
-        const QString closed = tempPath(*fDir, "closed.prp");
-        QVERIFY(fWindow->storePage(fPage, closed));
-        QCOMPARE(fileBytes(closed), fileBytes(fMainPath));
+        expectPageKeptByForms();
     }
 
     void controlFormShowsAndWritesTheCommonPart()

@@ -108,14 +108,7 @@ private slots:
                 emit tree->itemActivated(tree->topLevelItem(i), 0);
         }
         QVERIFY(int(fWindow->forms().size()) > opened - 1);
-        const QString open = tempPath(*fDir, "open.prp");
-        QVERIFY(fWindow->storePage(fPage, open));
-        QCOMPARE(fileBytes(open), fileBytes(fMainPath));
-        closeForms();
-        QVERIFY(fWindow->forms().empty());
-        const QString closed = tempPath(*fDir, "closed.prp");
-        QVERIFY(fWindow->storePage(fPage, closed));
-        QCOMPARE(fileBytes(closed), fileBytes(fMainPath));
+        expectPageKeptByForms();
     }
 
     void audibleFormHasNothingToEdit()

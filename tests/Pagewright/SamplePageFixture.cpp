@@ -52,6 +52,18 @@ plCreatable* SamplePageFixture::object(short type, const char* name) const
     return k.exists() ? k->getObj() : nullptr;
 }
 
+void SamplePageFixture::expectPageKeptByForms()
+{
+    const QString open = tempPath(*fDir, "open.prp");
+    QVERIFY(fWindow->storePage(fPage, open));
+    QCOMPARE(fileBytes(open), fileBytes(fMainPath));
+    closeForms();
+    QVERIFY(fWindow->forms().empty());
+    const QString closed = tempPath(*fDir, "closed.prp");
+    QVERIFY(fWindow->storePage(fPage, closed));
+    QCOMPARE(fileBytes(closed), fileBytes(fMainPath));
+}
+
 std::function<int(QDialog*)> choose(short type, const QString& name)
 {
     return [=](QDialog* dialog) {

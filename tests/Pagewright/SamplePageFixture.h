@@ -45,6 +45,9 @@ public:
         return fWindow->forms().empty() ? nullptr : qobject_cast<Form*>(fWindow->forms().back());
     }
     void closeForms() { fWindow->mdiArea()->closeAllSubWindows(); }
+    /// Saves the main page with the forms open, closes them all and saves
+    /// it again; the test fails unless both files equal the sample's file.
+    void expectPageKeptByForms();
 
     IsolatedSettings* fSettings = nullptr;
     PagewrightMain* fWindow = nullptr;

@@ -436,14 +436,7 @@ private slots:
         widths.sort();
         QCOMPARE(widths, QStringList({ "0", "512" }));
 
-        const QString open = tempPath(*sample.fDir, "open.prp");
-        QVERIFY(sample.fWindow->storePage(sample.fPage, open));
-        QCOMPARE(fileBytes(open), fileBytes(sample.fMainPath));
-        sample.closeForms();
-        QVERIFY(sample.fWindow->forms().empty());
-        const QString closed = tempPath(*sample.fDir, "closed.prp");
-        QVERIFY(sample.fWindow->storePage(sample.fPage, closed));
-        QCOMPARE(fileBytes(closed), fileBytes(sample.fMainPath));
+        sample.expectPageKeptByForms();
         QVERIFY(prompts.messages.empty());
     }
 };
