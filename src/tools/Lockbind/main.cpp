@@ -182,6 +182,48 @@ struct Options {
 /// What became of one file.
 enum class Outcome { Written, Skipped, Failed, StopRun };
 
+/// Reads the rest of `in` into `content` (`size` bytes) and closes it.
+void readWhole(hsStream& in, std::unique_ptr<uint8_t[]>& content, uint32_t& size)
+{
+    size = in.size();
+    content.reset(new uint8_t[size ? size : 1]);
+    in.read(size, content.get());
+    in.close();
+}
+
+/// Reports an input file that could not be read (`why` null: for a reason
+/// not known).
+Outcome openFailed(const Options& options, const std::string& path, const char* why)
+{
+    if (options.verbosity >= 0) {
+        if (why)
+            fprintf(stderr, "Error opening %s: %s\n", path.c_str(), why);
+        else
+            fprintf(stderr, "Undefined error opening %s\n", path.c_str());
+    }
+    return Outcome::Failed;
+}
+
+/// Writes the result for `path`, into `path` itself or into the next free
+/// ".out" name beside it, through writeThroughTemporary with `writer`;
+/// `doing` names the work in verbose output ("Encrypting").
+Outcome writeResult(const Options& options, const std::string& path, const char* doing,
+    const std::function<bool(const std::string&)>& writer)
+{
+    std::string outputName = path, error;
+    if (!options.replace && !freeOutputName(path, outputName, error)) {
+        fprintf(stderr, "Error writing %s: %s\n", (path + ".out").c_str(), error.c_str());
+        return Outcome::Failed;
+    }
+    if (options.verbosity >= 1)
+        printf("%s %s...\n", doing, outputName.c_str());
+    if (!writeThroughTemporary(outputName, options.replace, writer, error)) {
+        fprintf(stderr, "Error writing %s: %s\n", outputName.c_str(), error.c_str());
+        return Outcome::Failed;
+    }
+    return Outcome::Written;
+}
+
 Outcome decryptFile(const Options& options, const std::string& path)
 {
     std::unique_ptr<uint8_t[]> content;
@@ -205,43 +247,21 @@ Outcome decryptFile(const Options& options, const std::string& path)
         if (in.getEncType() == plEncryptedStream::EncAes && options.keyGiven
             && options.verbosity >= 0)
             printf("Warning: Ignoring key for AES decryption\n");
-        size = in.size();
-        content.reset(new uint8_t[size ? size : 1]);
-        in.read(size, content.get());
-        in.close();
+        readWhole(in, content, size);
     } catch (const std::exception& e) {
-        if (options.verbosity >= 0)
-            fprintf(stderr, "Error opening %s: %s\n", path.c_str(), e.what());
-        return Outcome::Failed;
+        return openFailed(options, path, e.what());
     } catch (...) {
-        if (options.verbosity >= 0)
-            fprintf(stderr, "Undefined error opening %s\n", path.c_str());
-        return Outcome::Failed;
+        return openFailed(options, path, nullptr);
     }
 
-    std::string outputName = path, error;
-    if (!options.replace && !freeOutputName(path, outputName, error)) {
-        fprintf(stderr, "Error writing %s: %s\n", (path + ".out").c_str(), error.c_str());
-        return Outcome::Failed;
-    }
-    if (options.verbosity >= 1)
-        printf("Decrypting %s...\n", outputName.c_str());
-    bool written = writeThroughTemporary(
-        outputName, options.replace,
-        [&](const std::string& temp) {
-            hsFileStream out(0);
-            if (!out.open(temp, fmCreate))
-                return false;
-            out.write(size, content.get());
-            out.close();
-            return true;
-        },
-        error);
-    if (!written) {
-        fprintf(stderr, "Error writing %s: %s\n", outputName.c_str(), error.c_str());
-        return Outcome::Failed;
-    }
-    return Outcome::Written;
+    return writeResult(options, path, "Decrypting", [&](const std::string& temp) {
+        hsFileStream out(0);
+        if (!out.open(temp, fmCreate))
+            return false;
+        out.write(size, content.get());
+        out.close();
+        return true;
+    });
 }
 
 Outcome encryptFile(const Options& options, const std::string& path)
@@ -258,18 +278,11 @@ Outcome encryptFile(const Options& options, const std::string& path)
         errno = 0;
         if (!in.open(path, fmRead))
             throw hsFileException(__FILE__, __LINE__, errnoText(errno, "cannot be read"));
-        size = in.size();
-        content.reset(new uint8_t[size ? size : 1]);
-        in.read(size, content.get());
-        in.close();
+        readWhole(in, content, size);
     } catch (const std::exception& e) {
-        if (options.verbosity >= 0)
-            fprintf(stderr, "Error opening %s: %s\n", path.c_str(), e.what());
-        return Outcome::Failed;
+        return openFailed(options, path, e.what());
     } catch (...) {
-        if (options.verbosity >= 0)
-            fprintf(stderr, "Undefined error opening %s\n", path.c_str());
-        return Outcome::Failed;
+        return openFailed(options, path, nullptr);
     }
 
     if (options.action == kAes && options.keyGiven && options.verbosity >= 0)
@@ -279,34 +292,19 @@ Outcome encryptFile(const Options& options, const std::string& path)
         return Outcome::StopRun;
     }
 
-    std::string outputName = path, error;
-    if (!options.replace && !freeOutputName(path, outputName, error)) {
-        fprintf(stderr, "Error writing %s: %s\n", (path + ".out").c_str(), error.c_str());
-        return Outcome::Failed;
-    }
-    if (options.verbosity >= 1)
-        printf("Encrypting %s...\n", outputName.c_str());
     plEncryptedStream::EncryptionType kind = options.action == kXtea ? plEncryptedStream::EncXtea
         : options.action == kAes                                     ? plEncryptedStream::EncAes
                                                                      : plEncryptedStream::EncDroid;
-    bool written = writeThroughTemporary(
-        outputName, options.replace,
-        [&](const std::string& temp) {
-            plEncryptedStream out(0);
-            if (options.keyGiven && options.action != kAes)
-                out.setKey(options.key);
-            if (!out.open(temp, fmCreate, kind))
-                return false;
-            out.write(size, content.get());
-            out.close();
-            return true;
-        },
-        error);
-    if (!written) {
-        fprintf(stderr, "Error writing %s: %s\n", outputName.c_str(), error.c_str());
-        return Outcome::Failed;
-    }
-    return Outcome::Written;
+    return writeResult(options, path, "Encrypting", [&](const std::string& temp) {
+        plEncryptedStream out(0);
+        if (options.keyGiven && options.action != kAes)
+            out.setKey(options.key);
+        if (!out.open(temp, fmCreate, kind))
+            return false;
+        out.write(size, content.get());
+        out.close();
+        return true;
+    });
 }
 } // namespace
 
