@@ -1217,6 +1217,29 @@ bool Machine::tryAssert(const Condition& condition)
     const LoopInfo* loop = innermostLoop();
     if (!lands && loop && exit == loop->start && raise.next == loop->backEdge)
         lands = true;
+    // At the end of if bodies that end the loop body: one end jump back to
+    // the loop follows the raise for each of them; an if statement that
+    // raises adds its own.
+    if (!lands && loop && (exit == loop->start || exit == loop->backEdge) && raiseIndex + 1 < count()) {
+        int after = opcodeAt(raiseIndex + 1);
+        if ((after == JUMP_FORWARD || after == JUMP_ABSOLUTE)
+            && finalTarget(raiseIndex + 1) == loop->start) {
+            // An if with an else part ends where its end jump is followed
+            // by the else part.
+            int kept = keptEndJumps(raiseIndex + 1);
+            int around = 0;
+            for (size_t b = m_blocks.size(); b-- > 1 && around < kept;) {
+                int type = m_blocks[b]->blockType;
+                int end = m_blocks[b]->endOffset;
+                if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
+                    || (end != at(raiseIndex + 1 + around).next
+                        && destination(end) != loop->start))
+                    break;
+                ++around;
+            }
+            lands = around >= 1 && kept == around;
+        }
+    }
     if (!lands && sameLanding(exit, raise.next)) {
         // The compiler points a jump once, at where the jump it leads to
         // went then: the test of an assert at the end of if bodies goes
