@@ -13,8 +13,11 @@
 
 hsFileStream::~hsFileStream()
 {
-    if (fFile)
-        fclose(fFile);
+    if (!fFile)
+        return;
+    fflush(fFile);
+    releaseReserved();
+    fclose(fFile);
 }
 
 std::string hsFileStream::NativePath(const plString& path)
@@ -62,9 +65,7 @@ void hsFileStream::close()
     if (!fFile)
         return;
     bool failed = fflush(fFile) != 0 || fWriteFailed;
-    // Cutting the file at its own length releases reserved room past it.
-    if (fReserved > fSize && ::ftruncate(fileno(fFile), off_t(fSize)) != 0)
-        failed = true;
+    failed = !releaseReserved() || failed;
     failed = (fclose(fFile) != 0) || failed;
     fFile = nullptr;
     if (failed && fMode != fmRead)
@@ -223,6 +224,15 @@ void hsFileStream::writeParts(const void* const* buffers, const size_t* sizes, s
     if (fseek(fFile, static_cast<long>(fPos), SEEK_SET) != 0)
         throw hsFileException(
             __FILE__, __LINE__, plString::Format("Cannot seek in %s", fPath.c_str()).str());
+}
+
+bool hsFileStream::releaseReserved()
+{
+    // Cutting the file at its own length gives back reserved room past it.
+    if (fReserved <= fSize)
+        return true;
+    fReserved = 0;
+    return ::ftruncate(fileno(fFile), off_t(fSize)) == 0;
 }
 
 void hsFileStream::reserveSpace(uint64_t size)

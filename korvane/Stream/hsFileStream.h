@@ -52,6 +52,8 @@ public:
 
 private:
     void requireOpen() const;
+    /// Gives back reserved room past the end; false when the system refuses.
+    bool releaseReserved();
 
     FILE* fFile = nullptr;
     FileMode fMode = fmRead;

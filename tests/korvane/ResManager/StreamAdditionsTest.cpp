@@ -92,6 +92,18 @@ TEST(StreamAdditionsTest, RoomReservedPastTheEndIsGivenBackOnClose)
     ASSERT_EQ(stat(path.c_str(), &info), 0);
     EXPECT_LT(uint64_t(info.st_blocks) * 512, 1u << 20);
 
+    // A stream dropped without closing gives the room back too.
+    {
+        hsFileStream dropped;
+        ASSERT_TRUE(dropped.open(path, fmReadWrite));
+        dropped.reserveSpace(16u << 20);
+        dropped.seek(dropped.size());
+        dropped.writeStr("!");
+    }
+    EXPECT_EQ(TempDir::read(path), "some bytes!");
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_LT(uint64_t(info.st_blocks) * 512, 1u << 20);
+
     hsFileStream reader;
     ASSERT_TRUE(reader.open(path, fmRead));
     reader.reserveSpace(16u << 20); // a stream open for reading claims nothing
