@@ -55,6 +55,11 @@ void plCreatable::prcParseChildren(const pfPrcTag* tag, plResManager* mgr)
 {
     for (const auto& child : tag->getChildren())
         IPrcParse(child.get(), mgr);
+    try {
+        IPrcCheck(tag);
+    } catch (const hsException& e) {
+        tag->fail(e.what());
+    }
 }
 
 void plCreatable::IPrcParse(const pfPrcTag* tag, plResManager* mgr)

@@ -75,8 +75,9 @@ public:
     /// object keeps its own key. Errors throw hsException naming the line.
     virtual void prcParse(const pfPrcTag* tag, plResManager* mgr);
 
-    /// Parses every child of `tag` into this object with IPrcParse (used
-    /// on fresh objects; prcParse is the safe entry point).
+    /// Parses every child of `tag` into this object with IPrcParse, then
+    /// checks the result with IPrcCheck (used on fresh objects; prcParse is
+    /// the safe entry point).
     void prcParseChildren(const pfPrcTag* tag, plResManager* mgr);
 
 protected:
@@ -85,6 +86,11 @@ protected:
     /// Reads one child element. The base accepts <RawData> (the body as
     /// hexadecimal bytes, read with `read`) and rejects everything else.
     virtual void IPrcParse(const pfPrcTag* tag, plResManager* mgr);
+    /// Checks the object once all the elements of `tag` are parsed, for
+    /// what no single element can tell (sizes and indices that must agree,
+    /// data left out of the text); throws an hsException for an object that
+    /// could not be written or read back.
+    virtual void IPrcCheck(const pfPrcTag* tag) const { (void)tag; }
     /// Takes over the contents of another object of the same class.
     virtual void IMoveContents(plCreatable& from) = 0;
     /// A new, empty object of the same class.

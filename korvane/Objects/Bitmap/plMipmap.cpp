@@ -525,12 +525,33 @@ void plMipmap::IPrcWrite(pfPrcHelper* prc) const
         prc->writeHexStream(bytes.size(), bytes.data());
         prc->closeTag();
     };
-    if (fCompressionType == kJPEGCompression) {
+    if (prc->isExcluded(pfPrcHelper::kExcludeTextureData)) {
+        prc->writeComment("Texture data excluded");
+    } else if (fCompressionType == kJPEGCompression) {
         writeBytes("JPEGImage", fJPEGColor);
         writeBytes("JPEGAlpha", fJPEGAlpha);
     } else {
         writeBytes("ImageData", fImageData);
     }
+}
+
+void plMipmap::IPrcCheck(const pfPrcTag* tag) const
+{
+    checkFormat();
+    const bool jpeg = fCompressionType == kJPEGCompression;
+    // Text written with the texture data excluded has no data elements; it
+    // cannot stand in for the image.
+    const std::vector<const char*> dataElements = jpeg
+        ? std::vector<const char*> { "JPEGImage", "JPEGAlpha" }
+        : std::vector<const char*> { "ImageData" };
+    for (const char* name : dataElements)
+        if (!isEmpty() && !tag->findChild(name))
+            fail(plString::Format("<%s> is missing: the text holds no image data", name).str());
+    if (!jpeg && fImageData.size() != expectedDataSize())
+        fail(plString::Format("The mipmap's %zu bytes of image data do not fill its %u x %u "
+                              "pixels and %u levels (%zu bytes)",
+            fImageData.size(), fWidth, fHeight, unsigned(fNumLevels), expectedDataSize())
+                 .str());
 }
 
 void plMipmap::IPrcParse(const pfPrcTag* tag, plResManager* mgr)

@@ -59,6 +59,9 @@ public:
 protected:
     void IPrcWrite(pfPrcHelper* prc) const override;
     void IPrcParse(const pfPrcTag* tag, plResManager* mgr) override;
+    /// The parsed image data must be there and fit the parsed format, as a
+    /// read one does.
+    void IPrcCheck(const pfPrcTag* tag) const override;
 
 private:
     /// The data size the format and dimensions imply, checked for overflow.

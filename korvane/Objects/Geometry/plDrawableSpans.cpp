@@ -343,22 +343,3 @@ void plDrawableSpans::IPrcParse(const pfPrcTag* tag, plResManager* mgr)
         hsKeyedObject::IPrcParse(tag, mgr);
     }
 }
-
-void plDrawableSpans::prcParse(const pfPrcTag* tag, plResManager* mgr)
-{
-    // As plCreatable::prcParse, with the parsed geometry checked before it
-    // replaces this object's.
-    if (!tag)
-        throw hsBadParamException(__FILE__, __LINE__, "No PRC element to parse");
-    if (tag->getName() != ClassName())
-        tag->fail(
-            plString::Format("expected <%s>, found <%s>", ClassName(), tag->getName().c_str()));
-    plDrawableSpans fresh;
-    fresh.prcParseChildren(tag, mgr);
-    try {
-        fresh.IValidate();
-    } catch (const hsException& e) {
-        tag->fail(e.what());
-    }
-    IMoveContents(fresh);
-}

@@ -55,7 +55,6 @@ public:
 
     void read(hsStream* S, plResManager* mgr) override;
     void write(hsStream* S, plResManager* mgr) const override;
-    void prcParse(const pfPrcTag* tag, plResManager* mgr) override;
 
     /// The materials, indexed by a span's material index.
     std::vector<plKey> fMaterials;
@@ -63,6 +62,8 @@ public:
 protected:
     void IPrcWrite(pfPrcHelper* prc) const override;
     void IPrcParse(const pfPrcTag* tag, plResManager* mgr) override;
+    /// The parsed geometry is checked whole, as a read one is.
+    void IPrcCheck(const pfPrcTag*) const override { IValidate(); }
 
 private:
     /// Throws hsBadParamException unless every span and list is consistent.

@@ -11,15 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <set>
 
 namespace {
 
-std::string prcOf(const plCreatable* obj)
+std::string prcOf(const plCreatable* obj, unsigned exclude = 0)
 {
     hsRAMStream S;
     {
         pfPrcHelper prc(&S);
+        prc.exclude(exclude);
         obj->prcWrite(&prc);
     }
     return std::string(reinterpret_cast<const char*>(S.data()), S.size());
@@ -39,32 +42,68 @@ std::unique_ptr<pfPrcParser> parse(const std::string& text)
     return parser;
 }
 
+/// Calls `check` with every object of the sample age in every version, each
+/// page read into a manager of its own.
+void forEverySampleObject(const std::function<void(plResManager&, const plKey&)>& check)
+{
+    TempDir dir;
+    for (const std::string& path : WriteAllSampleAges(dir.path().string())) {
+        plResManager mgr;
+        plPageInfo* page = mgr.ReadPage(path);
+        for (short type : mgr.getTypes(page->getLocation()))
+            for (const plKey& key : mgr.getKeys(page->getLocation(), type))
+                check(mgr, key);
+    }
+}
+
 } // namespace
 
 TEST(PrcObjectTest, EverySampleObjectParsesBackIdentical)
 {
-    TempDir dir;
-    std::vector<std::string> pages = WriteAllSampleAges(dir.path().string());
     size_t objects = 0;
-    for (const std::string& path : pages) {
-        plResManager mgr;
-        plPageInfo* page = mgr.ReadPage(path);
-        for (short type : mgr.getTypes(page->getLocation()))
-            for (const plKey& key : mgr.getKeys(page->getLocation(), type)) {
-                hsKeyedObject* obj = key->getObj();
-                std::string text = prcOf(obj);
-                auto parser = parse(text);
-                std::unique_ptr<plCreatable> back(mgr.prcParseCreatable(parser->getRoot()));
-                ASSERT_TRUE(back) << text;
-                EXPECT_EQ(back->ClassIndex(), obj->ClassIndex());
-                EXPECT_EQ(bodyOf(mgr, back.get()), bodyOf(mgr, obj)) << text;
-                EXPECT_EQ(hsKeyedObject::Convert(back.get())->getKey()->getUoid(), key->getUoid())
-                    << text;
-                EXPECT_EQ(prcOf(back.get()), text);
-                ++objects;
-            }
-    }
+    forEverySampleObject([&](plResManager& mgr, const plKey& key) {
+        hsKeyedObject* obj = key->getObj();
+        std::string text = prcOf(obj);
+        auto parser = parse(text);
+        std::unique_ptr<plCreatable> back(mgr.prcParseCreatable(parser->getRoot()));
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(back->ClassIndex(), obj->ClassIndex());
+        EXPECT_EQ(bodyOf(mgr, back.get()), bodyOf(mgr, obj)) << text;
+        EXPECT_EQ(hsKeyedObject::Convert(back.get())->getKey()->getUoid(), key->getUoid())
+            << text;
+        EXPECT_EQ(prcOf(back.get()), text);
+        ++objects;
+    });
     EXPECT_GT(objects, 100u);
+}
+
+// Text written with the texture and vertex data left out (Textdump's and
+// SearchTool's kind) either parses back into the very same object or is
+// refused with the reason; a new object made from it (ObjectTool's add)
+// is never one that a page could not hold.
+TEST(PrcObjectTest, TextWithoutDataParsesBackWholeOrIsRefused)
+{
+    std::set<std::string> refused;
+    forEverySampleObject([&](plResManager& mgr, const plKey& key) {
+        hsKeyedObject* obj = key->getObj();
+        const std::string text
+            = prcOf(obj, pfPrcHelper::kExcludeTextureData | pfPrcHelper::kExcludeVertexData);
+        auto parser = parse(text);
+        std::unique_ptr<plCreatable> back;
+        try {
+            back.reset(mgr.prcParseCreatable(parser->getRoot()));
+        } catch (const hsException& e) {
+            const std::string why = e.what();
+            EXPECT_TRUE(why.find("holds no image data") != std::string::npos
+                || why.find("outside buffer group") != std::string::npos)
+                << obj->ClassName() << ": " << why;
+            refused.insert(obj->ClassName());
+            return;
+        }
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(bodyOf(mgr, back.get()), bodyOf(mgr, obj)) << text;
+    });
+    EXPECT_EQ(refused, (std::set<std::string> { "plDrawableSpans", "plMipmap" }));
 }
 
 TEST(PrcObjectTest, PageTextHoldsEveryObjectAndParses)

@@ -2,6 +2,7 @@
 #include "TempDir.h"
 #include "ToolRun.h"
 
+#include "Debug/hsExceptions.h"
 #include "PRC/pfPrcParser.h"
 
 #include <gtest/gtest.h>
@@ -56,16 +57,26 @@ TEST(TextdumpTest, EverySamplePageDumpsToParsablePrc)
         EXPECT_EQ(r.out, "Writing " + out + "\n");
         std::string text = TempDir::read(out);
         ASSERT_FALSE(text.empty()) << out;
+        EXPECT_EQ(text.find("<ImageData"), std::string::npos);
+        EXPECT_EQ(text.find("<Vertex "), std::string::npos);
         EXPECT_EQ(text.find("<!-- Generator: Textdump -->\n<!-- Source: " + page
                       + " -->\n<!-- Created: "),
             0u);
         pfPrcParser parser;
         parser.readText(text.data(), text.size());
         EXPECT_EQ(parser.getRoot()->getName(), "Page");
-        // Every object parses back into an object of the library.
+        // Every object parses back into an object of the library, but for
+        // images and geometry whose data was left out: they are refused.
         plResManager mgr;
-        for (const auto& child : parser.getRoot()->getChildren())
-            delete mgr.prcParseCreatable(child.get());
+        for (const auto& child : parser.getRoot()->getChildren()) {
+            const std::string name = child->getName().str();
+            try {
+                delete mgr.prcParseCreatable(child.get());
+            } catch (const hsException& e) {
+                EXPECT_TRUE(name == "plMipmap" || name == "plDrawableSpans")
+                    << name << ": " << e.what();
+            }
+        }
     }
 }
 

@@ -127,6 +127,39 @@ TEST(Mipmap, BodiesAndTextRoundTripAndTruncationsFail)
     kvtest::expectReadFails(4, bad, mgr, "size");
 }
 
+// Texture data is left out of PRC text when the writer excludes it, for raw
+// and JPEG mipmaps alike; such text cannot stand in for the pixels, so
+// parsing it back is refused and the mipmap keeps its image.
+TEST(Mipmap, PrcCanLeaveOutTextureData)
+{
+    plResManager mgr;
+    plMipmap raw;
+    raw.init("Raw");
+    raw.Create(8, 8, 4, plBitmap::kUncompressed, plBitmap::kRGB8888, 0);
+    plMipmap jpeg;
+    jpeg.init("Photo");
+    jpeg.Create(16, 8, 0, plBitmap::kJPEGCompression, 0, 0);
+    const uint8_t grey[3] = { 90, 90, 90 };
+    const std::vector<uint8_t> color = makeJPEG(16, 8, 3, grey);
+    jpeg.setImageJPEG(color.data(), color.size());
+    for (plMipmap* mip : { &raw, &jpeg }) {
+        hsRAMStream S;
+        {
+            pfPrcHelper prc(&S);
+            prc.exclude(pfPrcHelper::kExcludeTextureData);
+            mip->prcWrite(&prc);
+        }
+        const std::string text(reinterpret_cast<const char*>(S.data()), S.size());
+        for (const char* element : { "<ImageData", "<JPEGImage", "<JPEGAlpha" })
+            EXPECT_EQ(text.find(element), std::string::npos) << text;
+        EXPECT_NE(text.find("<MipmapParams"), std::string::npos) << text;
+        EXPECT_NE(text.find("Texture data excluded"), std::string::npos) << text;
+        EXPECT_NE(kvtest::prcOf(mip).find(mip == &raw ? "<ImageData" : "<JPEGImage"),
+            std::string::npos);
+        kvtest::expectParseFails(mip, text, mgr, "holds no image data");
+    }
+}
+
 TEST(Mipmap, JPEGImagesDecodeIntoPixels)
 {
     plResManager mgr;
