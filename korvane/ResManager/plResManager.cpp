@@ -157,6 +157,11 @@ plPageInfo* plResManager::ReadPage(const plString& path, bool stub)
             fKeys.remove(key);
             delete key->getObj();
         }
+        // Keys that something else still holds stay filed, as after an
+        // unload, so that a later read gives them back their objects.
+        for (const plKey& key : keys)
+            if (key->refCount() > 1)
+                fKeys.add(key);
         rethrowWith(e, path);
     }
 

@@ -140,6 +140,41 @@ TEST_P(CorruptPage, AFailedReadLeavesNothingLoaded)
     EXPECT_TRUE(mgr.getKeyCollector().getLocations().empty());
 }
 
+// A key held outside the manager stays filed when its page is unloaded, so
+// a later read gives it its object back; a failed read in between must not
+// lose it, whether the read fails in the index or in the records.
+TEST_P(CorruptPage, AFailedRereadKeepsHeldKeysForTheNextRead)
+{
+    const std::string goodPath = dir.write("good.prp", good);
+    const uint32_t dataStart = getU32(good, 10);
+    const std::function<void(std::string&)> damages[] = {
+        [&](std::string& b) { putU32(b, indexStart, 0xFFFFFFF0u); }, // class count
+        [&](std::string& b) { putU16(b, dataStart, 0x7FFF); }, // first record's class
+    };
+    for (const auto& damage : damages) {
+        plResManager mgr;
+        plPageInfo* page = mgr.ReadPage(goodPath);
+        const plLocation loc = page->getLocation();
+        std::vector<plKey> held;
+        for (short type : mgr.getTypes(loc, true))
+            for (const plKey& key : mgr.getKeys(loc, type, true))
+                held.push_back(key);
+        ASSERT_FALSE(held.empty());
+        mgr.UnloadPage(loc);
+
+        std::string bytes = good;
+        damage(bytes);
+        EXPECT_THROW(mgr.ReadPage(damaged(bytes)), hsException);
+        EXPECT_EQ(mgr.FindPage(loc), nullptr);
+        for (const plKey& key : held)
+            EXPECT_FALSE(key.isLoaded()) << key->toString().c_str();
+
+        mgr.ReadPage(goodPath);
+        for (const plKey& key : held)
+            EXPECT_TRUE(key.isLoaded()) << key->toString().c_str();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Versions, CorruptPage,
     ::testing::Values(
         PlasmaVer(PlasmaVer::PotS), PlasmaVer(PlasmaVer::MOUL), PlasmaVer(PlasmaVer::EoA)),
