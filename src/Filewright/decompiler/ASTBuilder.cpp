@@ -2070,6 +2070,9 @@ int Machine::ifsEndingAt(int goal, int skip) const
     int around = 0;
     for (size_t b = m_blocks.size() - size_t(skip); b-- > 1;) {
         int type = m_blocks[b]->blockType;
+        // An else part and a whole try statement end without a jump.
+        if (type == ASTBlock::BLK_ELSE || type == ASTBlock::BLK_CONTAINER)
+            continue;
         if ((type != ASTBlock::BLK_IF && type != ASTBlock::BLK_ELIF)
             || destination(m_blocks[b]->endOffset) != goal)
             break;
@@ -2575,6 +2578,10 @@ bool Machine::splitMergedIf(int index)
     if (nextOpcode != JUMP_FORWARD && nextOpcode != JUMP_ABSOLUTE)
         return false;
     if (finalTarget(next) != finalTarget(index) || m_curBlock->endOffset != at(next).next)
+        return false;
+    // Each if statement ending here leaves one end jump: the merged test
+    // needs one more than its own and those of the ifs around it.
+    if (keptEndJumps(index) <= ifsEndingAt(finalTarget(index), 1) + 1)
         return false;
     auto cond = m_curBlock.cast<ASTCondBlock>();
     auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
