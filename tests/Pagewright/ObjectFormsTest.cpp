@@ -582,6 +582,19 @@ private slots:
         QCOMPARE(dlg.boolBox()->currentText(), QStringLiteral("false"));
         dlg.boolBox()->setCurrentIndex(1);
         QVERIFY(dlg.parameter().fBoolValue);
+
+        // A text in an 8-bit encoding keeps its bytes while its field is
+        // left alone, also when the ID changes.
+        plPythonParameter text;
+        text.fID = 4;
+        text.fValueType = plPythonParameter::kString;
+        text.fStrValue = "Br\xFC"
+                         "cke";
+        dlg.setParameter(text);
+        dlg.idBox()->setValue(5);
+        QCOMPARE(dlg.parameter().fStrValue, text.fStrValue);
+        dlg.stringEdit()->setText(QStringLiteral("Steg"));
+        QCOMPARE(dlg.parameter().fStrValue, plString("Steg"));
     }
     void soundFormsShowAndWriteTheSound()
     {

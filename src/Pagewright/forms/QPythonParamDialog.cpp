@@ -1,5 +1,6 @@
 #include "QPythonParamDialog.h"
 
+#include "FormPattern.h"
 #include "PagewrightMain.h"
 #include "Prompts.h"
 #include "QFindKeyDialog.h"
@@ -143,6 +144,7 @@ void QPythonParamDialog::setParameter(const plPythonParameter& param)
 {
     fGivenID = param.fID;
     fGivenType = param.fValueType;
+    fGivenText = param.fStrValue;
     // The spin box holds IDs up to 2^31 - 1; a larger one shows as 0.
     fShownID = param.fID <= uint32_t(INT_MAX) ? int(param.fID) : 0;
     fID->setValue(fShownID);
@@ -198,7 +200,8 @@ plPythonParameter QPythonParamDialog::parameter() const
     case plPythonParameter::kAnimationName:
     case plPythonParameter::kGlobalSDLVar:
     case plPythonParameter::kSubtitle:
-        param.fStrValue = toPlString(fStrValue->text());
+        param.fStrValue = fGivenText;
+        FormPattern::writeText(param.fStrValue, fStrValue->text());
         break;
     case plPythonParameter::kNone:
         break;

@@ -57,6 +57,9 @@ private:
     uint32_t fGivenID = 0;
     int fShownID = 0;
     uint32_t fGivenType = plPythonParameter::kInvalid;
+    /// The text of the parameter set, kept byte for byte while its field
+    /// still shows it.
+    plString fGivenText;
 };
 
 #endif
