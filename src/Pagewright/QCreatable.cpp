@@ -54,7 +54,7 @@ bool QCreatable::showsObject(const plCreatable* obj, short type) const
         return false;
     if (type == -1)
         type = obj->ClassIndex();
-    return obj == fCreatable && type == fForm;
+    return obj == fCreatable && (type == fForm || (fOwnClass >= 0 && type == fOwnClass));
 }
 
 bool QCreatable::belongsTo(const plKey& key) const
@@ -73,4 +73,9 @@ plKey QCreatable::subObjectOwner() const
     if (keyed && keyed->getKey().exists())
         return keyed->getKey();
     return fOwner;
+}
+
+void QCreatable::alsoShowsOwnClass()
+{
+    fOwnClass = fCreatable ? fCreatable->ClassIndex() : short(-1);
 }

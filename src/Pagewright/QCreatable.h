@@ -41,10 +41,17 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    /// Lets a request for the object's own form find this form too, when
+    /// the form registers another type (a layer form showing a depth
+    /// layer), so that the object never gets two forms of one kind.
+    void alsoShowsOwnClass();
 
     plCreatable* fCreatable;
     short fForm;
     plKey fOwner;
+
+private:
+    short fOwnClass = -1;
 };
 
 #endif

@@ -81,6 +81,7 @@ bool sameColor(const hsColorRGBA& a, const hsColorRGBA& b)
 QLayer::QLayer(plCreatable* obj, QWidget* parent)
     : QCreatable(obj, plLayer::kClassIndex, parent)
 {
+    alsoShowsOwnClass();
     plLayer* lay = layer();
     fSynchLink = FormPattern::basePartLink(this, tr("Synch Flags"), 40);
     fBaseLayerLink = FormPattern::keyLink(this, lay->getUnderLay(), QString(), kNone);

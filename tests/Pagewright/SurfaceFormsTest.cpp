@@ -153,8 +153,12 @@ private slots:
         QCOMPARE(s.window.forms().size(), size_t(1));
         QCOMPARE(s.window.forms()[0]->metaObject()->className(), "QLayer");
         QCOMPARE(s.window.forms()[0]->windowTitle(), QStringLiteral("Layer: Depth"));
-        // Its own form type 68 does not find the form of type 6.
+        // Asked for again, its own form type 68 finds the form of type 6
+        // instead of opening a second one that would write over the first.
         s.window.openObjectForm(depth);
+        s.window.openObjectForm(depth, 68);
+        QCOMPARE(s.window.forms().size(), size_t(1));
+        s.window.openObjectForm(depth, 40);
         QCOMPARE(s.window.forms().size(), size_t(2));
     }
 
