@@ -41,6 +41,12 @@ bool hsFileStream::open(const plString& path, int mode)
     default: return false;
     }
     std::string native = NativePath(path);
+    // Only regular files are streams: anything else that exists is refused
+    // before it is opened, since opening a named pipe would wait for its
+    // other end.
+    struct stat existing;
+    if (stat(native.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return false;
     FILE* file = fopen(native.c_str(), how);
     if (!file)
         return false;

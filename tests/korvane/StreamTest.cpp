@@ -7,6 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 TEST(hsStream, WritesLittleEndianAndSafeStringsAtEveryVersion)
 {
     for (uint32_t ver : { 0u, uint32_t(PlasmaVer::Prime), uint32_t(PlasmaVer::PotS),
@@ -48,6 +57,45 @@ TEST(hsFileStream, OpenFailsQuietlyAndClosedStreamsThrow)
     EXPECT_THROW(s.readInt(), hsFileException);
     EXPECT_THROW(s.writeInt(1), hsFileException);
     EXPECT_FALSE(s.open(dir.path().string().c_str(), fmRead)); // a folder is no file
+}
+
+// A named pipe is no file either: opening it must not wait for the other
+// end. Should an open wait, a watchdog opens the other end after a few
+// seconds so that the test fails instead of hanging.
+TEST(hsFileStream, PipesAreRefusedWithoutWaiting)
+{
+    TempDir dir;
+    const std::string pipe = dir.file("pipe");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    std::atomic<bool> waited { false };
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        while (!finished) {
+            if (done.wait_for(hold, std::chrono::seconds(5)) == std::cv_status::timeout
+                && !finished) {
+                waited = true;
+                for (int how : { O_RDONLY | O_NONBLOCK, O_WRONLY | O_NONBLOCK }) {
+                    int fd = ::open(pipe.c_str(), how);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+            }
+        }
+    });
+    for (int mode : { fmRead, fmWrite, fmCreate, fmReadWrite }) {
+        hsFileStream s;
+        EXPECT_FALSE(s.open(pipe, mode)) << mode;
+    }
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        finished = true;
+    }
+    done.notify_all();
+    watchdog.join();
+    EXPECT_FALSE(waited);
 }
 
 TEST(hsFileStream, WriteModesTruncateAndBackslashesAreSeparators)
