@@ -2522,6 +2522,17 @@ void Machine::handleJumpAbsolute(int index)
                     return;
                 }
             }
+            // for ...: ... else: continue: a loop's else clause ends where
+            // its SETUP_LOOP says; the jump of a statement around the loop
+            // would come after that.
+            if (type == ASTBlock::BLK_ELSE && m_curBlock->owner == ASTBlock::BLK_WHILE
+                && m_pos == m_curBlock->endOffset) {
+                int after = opcodeAt(indexOf(m_pos));
+                if (after != JUMP_FORWARD && after != JUMP_ABSOLUTE) {
+                    append(new ASTKeyword(ASTKeyword::KW_CONTINUE));
+                    return;
+                }
+            }
             bool endsBlock = m_pos == m_curBlock->endOffset
                 && (type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF
                     || type == ASTBlock::BLK_EXCEPT || type == ASTBlock::BLK_ELSE);
