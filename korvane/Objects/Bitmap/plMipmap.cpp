@@ -540,12 +540,12 @@ void plMipmap::IPrcCheck(const pfPrcTag* tag) const
     checkFormat();
     const bool jpeg = fCompressionType == kJPEGCompression;
     // Text written with the texture data excluded has no data elements; it
-    // cannot stand in for the image.
+    // cannot stand in for the image. (A body given as <RawData> holds it.)
     const std::vector<const char*> dataElements = jpeg
         ? std::vector<const char*> { "JPEGImage", "JPEGAlpha" }
         : std::vector<const char*> { "ImageData" };
     for (const char* name : dataElements)
-        if (!isEmpty() && !tag->findChild(name))
+        if (!isEmpty() && !tag->findChild("RawData") && !tag->findChild(name))
             fail(plString::Format("<%s> is missing: the text holds no image data", name).str());
     if (!jpeg && fImageData.size() != expectedDataSize())
         fail(plString::Format("The mipmap's %zu bytes of image data do not fill its %u x %u "

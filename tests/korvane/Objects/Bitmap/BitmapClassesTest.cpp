@@ -157,6 +157,17 @@ TEST(Mipmap, PrcCanLeaveOutTextureData)
         EXPECT_NE(kvtest::prcOf(mip).find(mip == &raw ? "<ImageData" : "<JPEGImage"),
             std::string::npos);
         kvtest::expectParseFails(mip, text, mgr, "holds no image data");
+
+        // The whole body as raw bytes holds the image too.
+        const std::vector<uint8_t> body = kvtest::bodyOf(mip, mgr);
+        std::string hex;
+        for (uint8_t b : body)
+            hex += plString::Format("%02X", b).str();
+        kvtest::parseInto(mip,
+            "<plMipmap><RawData Size=\"" + std::to_string(body.size()) + "\">" + hex
+                + "</RawData></plMipmap>",
+            mgr);
+        EXPECT_EQ(kvtest::bodyOf(mip, mgr), body);
     }
 }
 
