@@ -20,6 +20,11 @@ public:
     {
     }
 
+    /// Raw objects come from a pool of their own: pages make and free them
+    /// by the hundred thousand.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
+
     using plCreatable::ClassIndex;
     short ClassIndex() const override { return fClass; }
     const char* ClassName() const override;

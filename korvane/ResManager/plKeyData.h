@@ -4,6 +4,7 @@
 #include "ResManager/plUoid.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -31,6 +32,11 @@ public:
     }
     plKeyData(const plKeyData&) = delete;
     plKeyData& operator=(const plKeyData&) = delete;
+
+    /// Key data comes from a pool of its own: pages make and free keys by
+    /// the hundred thousand.
+    static void* operator new(size_t size);
+    static void operator delete(void* p, size_t size);
 
     plUoid& getUoid() { return fUoid; }
     const plUoid& getUoid() const { return fUoid; }
