@@ -5,26 +5,7 @@
 #include "Stream/hsStream.h"
 #include "Util/hsSlabPool.h"
 
-namespace {
-
-// Never destroyed: objects may outlive every other static object.
-hsSlabPool& rawPool()
-{
-    static hsSlabPool* pool = new hsSlabPool(sizeof(plRawKeyedObject));
-    return *pool;
-}
-
-} // namespace
-
-void* plRawKeyedObject::operator new(size_t size)
-{
-    return rawPool().allocate(size);
-}
-
-void plRawKeyedObject::operator delete(void* p, size_t size)
-{
-    rawPool().deallocate(p, size);
-}
+KV_SLAB_POOLED(plRawKeyedObject)
 
 const char* plRawKeyedObject::ClassName() const
 {

@@ -3,26 +3,7 @@
 #include "Stream/hsStream.h"
 #include "Util/hsSlabPool.h"
 
-namespace {
-
-// Never destroyed: keys may outlive every other static object.
-hsSlabPool& keyPool()
-{
-    static hsSlabPool* pool = new hsSlabPool(sizeof(plKeyData));
-    return *pool;
-}
-
-} // namespace
-
-void* plKeyData::operator new(size_t size)
-{
-    return keyPool().allocate(size);
-}
-
-void plKeyData::operator delete(void* p, size_t size)
-{
-    keyPool().deallocate(p, size);
-}
+KV_SLAB_POOLED(plKeyData)
 
 void plKeyData::read(hsStream* S)
 {

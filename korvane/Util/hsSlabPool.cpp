@@ -43,8 +43,8 @@ void hsSlabPool::newSlab()
 {
     // Twice the size, so that an aligned slab lies inside; the rest is
     // given back.
-    void* got = mmap(nullptr, 2 * kSlabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-        -1, 0);
+    void* got
+        = mmap(nullptr, 2 * kSlabSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (got == MAP_FAILED)
         throw std::bad_alloc();
     uint8_t* raw = static_cast<uint8_t*>(got);

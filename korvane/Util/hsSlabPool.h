@@ -23,6 +23,14 @@ public:
 
     size_t slotSize() const { return fSlotSize; }
 
+    /// The pool of class T's objects. It is never destroyed: objects may
+    /// outlive every other static object.
+    template <class T> static hsSlabPool& Of()
+    {
+        static hsSlabPool* pool = new hsSlabPool(sizeof(T));
+        return *pool;
+    }
+
     /// Room for `size` bytes: a slot, or a block of the general allocator
     /// when `size` is larger than a slot (an object of a derived class).
     /// Throws std::bad_alloc when no memory is left.
@@ -45,5 +53,17 @@ private:
     uint8_t* fNext = nullptr;
     uint8_t* fEnd = nullptr;
 };
+
+/// Defines the operator new and delete that a class declares to take its
+/// objects from its pool.
+#define KV_SLAB_POOLED(Class)                                                                      \
+    void* Class::operator new(size_t size)                                                         \
+    {                                                                                              \
+        return hsSlabPool::Of<Class>().allocate(size);                                             \
+    }                                                                                              \
+    void Class::operator delete(void* p, size_t size)                                              \
+    {                                                                                              \
+        hsSlabPool::Of<Class>().deallocate(p, size);                                               \
+    }
 
 #endif
