@@ -27,7 +27,7 @@ constexpr bool kChecked = false;
 } // namespace
 
 hsSlabPool::hsSlabPool(size_t slotSize)
-    : fSlotSize((slotSize < sizeof(FreeSlot) ? sizeof(FreeSlot) : slotSize + 15) & ~size_t(15))
+    : fSlotSize(((slotSize < sizeof(FreeSlot) ? sizeof(FreeSlot) : slotSize) + 15) & ~size_t(15))
 {
 }
 

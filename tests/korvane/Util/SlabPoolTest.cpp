@@ -13,6 +13,14 @@ TEST(SlabPool, SlotsAreAlignedDistinctAndReused)
     hsSlabPool pool(56);
     EXPECT_EQ(pool.slotSize(), 64u);
     EXPECT_EQ(hsSlabPool(1).slotSize() % 16, 0u);
+    // A slot smaller than the free-list link still gets a whole slot.
+    hsSlabPool tiny(1);
+    EXPECT_EQ(tiny.slotSize(), 16u);
+    void* first = tiny.allocate(1);
+    void* second = tiny.allocate(1);
+    EXPECT_NE(first, second);
+    tiny.deallocate(first, 1);
+    tiny.deallocate(second, 1);
 
     // More slots than one slab holds, each written whole: none overlap.
     const size_t count = 100000;
