@@ -1,0 +1,351 @@
+#include "StackMachine.h"
+
+#include "ASTBinary.h"
+#include "ASTChainCompare.h"
+#include "ASTCompare.h"
+#include "ASTComprehension.h"
+#include "ASTList.h"
+#include "ASTTernary.h"
+#include "ASTUnary.h"
+#include "PycOpcodes.h"
+
+using namespace Pyc;
+
+int StackMachine::loopExitIndex(int forIndex) const
+{
+    int exit = indexOf(targetOf(at(forIndex)));
+    // [x for x in y] if c else z: the loop leaves straight to where the
+    // two values meet, past the jump that ends the first one, which follows
+    // the loop's back jump.
+    for (int k = exit - 1; k > forIndex; --k) {
+        if (at(k).opcode != JUMP_ABSOLUTE || targetOf(at(k)) != at(forIndex).offset)
+            continue;
+        int next = opcodeAt(k + 1);
+        if (k + 1 < exit && (next == JUMP_FORWARD || next == JUMP_ABSOLUTE)
+            && targetOf(at(k + 1)) == offsetOf(exit))
+            return k + 1;
+        break;
+    }
+    return exit;
+}
+
+int StackMachine::valueRegionEnd(int index, int limit) const
+{
+    // Inside a larger expression a jump may go past the end of this one to
+    // where the larger one ends; it still ends this one.
+    auto clip = [&](int target) {
+        return limit >= 0 && target > limit && sameLanding(target, limit) ? limit : target;
+    };
+    const Instruction& first = at(index);
+    int maxTarget = clip(targetOf(first));
+    if (maxTarget <= first.offset)
+        return -1;
+    int i = index + 1;
+    while (i < count() && at(i).offset < maxTarget) {
+        const Instruction& in = at(i);
+        if (in.opcode == FOR_ITER) {
+            // A list comprehension inside the expression: skip its loop.
+            int exit = targetOf(in);
+            int exitIndex = loopExitIndex(i);
+            if (exit <= in.offset || exitIndex < 0)
+                return -1;
+            i = exitIndex;
+            continue;
+        }
+        if (in.opcode == LIST_APPEND_A || in.opcode == LIST_APPEND) {
+            ++i;
+            continue;
+        }
+        if (isConditionalJump(in.opcode) || in.opcode == JUMP_FORWARD
+            || in.opcode == JUMP_ABSOLUTE) {
+            int target = clip(targetOf(in));
+            if (target <= in.offset)
+                return -1;
+            if (target > maxTarget)
+                maxTarget = target;
+        } else if (in.opcode == RETURN_VALUE && opcodeAt(i + 1) == ROT_TWO
+            && opcodeAt(i + 2) == POP_TOP && opcodeAt(i + 3) == RETURN_VALUE) {
+            if (offsetOf(i + 3) > maxTarget)
+                maxTarget = offsetOf(i + 3);
+        } else if (in.opcode == POP_TOP) {
+            // Only the clean-up of a chained comparison: ROT_TWO, POP_TOP.
+            if (i == 0 || at(i - 1).opcode != ROT_TWO)
+                return -1;
+        } else if (!isExpressionOpcode(in.opcode)) {
+            return -1;
+        }
+        ++i;
+    }
+    if (offsetOf(i) != maxTarget)
+        return -1;
+    return maxTarget;
+}
+
+bool StackMachine::tryValueExpression(int index)
+{
+    int end = valueRegionEnd(index);
+    if (end < 0)
+        return false;
+    NodeStack saved = m_stack;
+    try {
+        NodeRef value = parseJumpExpression(index, end);
+        push(value);
+        m_nextIndex = indexOf(end);
+        return true;
+    } catch (const NotAnExpression&) {
+        m_stack = saved;
+        return false;
+    }
+}
+
+NodeRef StackMachine::combine(NodeRef left, int op, NodeRef right)
+{
+    // a and (b and c) compiles like a and b and c; keep the flat form.
+    auto binary = right.cast<ASTBinary>();
+    if (binary && binary->kind == ASTNode::NODE_BINARY && binary->op == op)
+        return combine(combine(left, op, binary->left), op, binary->right);
+    return new ASTBinary(left, right, op);
+}
+
+void StackMachine::step(int& index, int limit)
+{
+    const Instruction& in = at(index);
+    if (isConditionalJump(in.opcode)) {
+        int end = valueRegionEnd(index, limit);
+        if (end < 0 || end > limit)
+            throw NotAnExpression();
+        push(parseJumpExpression(index, end));
+        index = indexOf(end);
+        return;
+    }
+    if (in.opcode == FOR_ITER) {
+        NodeRef iterable = pop();
+        auto list = m_stack.peek().cast<ASTList>();
+        if (!list || !list->items.empty())
+            throw NotAnExpression();
+        int endIndex = 0;
+        NodeRef comprehension
+            = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
+        if (!comprehension || offsetOf(endIndex) > limit)
+            throw NotAnExpression();
+        pop();
+        push(comprehension);
+        index = endIndex;
+        return;
+    }
+    if (!isExpressionOpcode(in.opcode))
+        throw NotAnExpression();
+    int savedPos = m_pos;
+    int savedStart = m_startPos;
+    bool savedExpression = m_inExpression;
+    m_pos = in.next;
+    m_startPos = in.offset;
+    m_inExpression = true;
+    bool handled = handle(index);
+    m_inExpression = savedExpression;
+    m_pos = savedPos;
+    m_startPos = savedStart;
+    if (!handled)
+        throw NotAnExpression();
+    ++index;
+}
+
+void StackMachine::execRange(int from, int toOffset)
+{
+    int index = from;
+    if (index < 0)
+        throw NotAnExpression();
+    while (offsetOf(index) < toOffset) {
+        if (index >= count())
+            throw NotAnExpression();
+        step(index, toOffset);
+    }
+    if (offsetOf(index) != toOffset)
+        throw NotAnExpression();
+}
+
+NodeRef StackMachine::evalRange(int from, int toOffset)
+{
+    int base = m_stack.size();
+    execRange(from, toOffset);
+    if (m_stack.size() != base + 1)
+        throw NotAnExpression();
+    return pop();
+}
+
+NodeRef StackMachine::parseJumpExpression(int index, int end)
+{
+    auto clip = [&](int target) { return target > end && sameLanding(target, end) ? end : target; };
+    const Instruction& jump = at(index);
+    int target = clip(targetOf(jump));
+    int targetIndex = indexOf(target);
+    if (targetIndex < 0)
+        throw NotAnExpression();
+
+    if (jump.opcode == JUMP_IF_FALSE_OR_POP && opcodeAt(targetIndex) == ROT_TWO
+        && opcodeAt(targetIndex + 1) == POP_TOP
+        && (opcodeAt(targetIndex - 1) == JUMP_FORWARD
+            || (opcodeAt(targetIndex - 1) == RETURN_VALUE
+                && opcodeAt(targetIndex + 2) == RETURN_VALUE)))
+        return parseChain(index, end);
+
+    bool oldStyle = jump.opcode == JUMP_IF_FALSE || jump.opcode == JUMP_IF_TRUE;
+    if (isOrPopJump(jump.opcode) || (oldStyle && opcodeAt(index + 1) == POP_TOP)) {
+        // a and b, a or b: the jump keeps the value, falling through drops it.
+        int op = jumpsOnTrue(jump.opcode) ? ASTBinary::BIN_LOG_OR : ASTBinary::BIN_LOG_AND;
+        int base = m_stack.size() - 1;
+        NodeRef left = pop();
+        int from = oldStyle ? index + 2 : index + 1;
+        if (target == end) {
+            NodeRef right = evalRange(from, end);
+            return combine(left, op, right);
+        }
+        if (target > end)
+            throw NotAnExpression();
+        NodeRef right = evalRange(from, target);
+        push(combine(left, op, right));
+        execRange(targetIndex, end);
+        if (m_stack.size() != base + 1)
+            throw NotAnExpression();
+        return pop();
+    }
+
+    if (isPopJump(jump.opcode) || oldStyle) {
+        NodeRef condition = pop();
+        int base = m_stack.size();
+        int from = index + 1;
+        int elseFrom = targetIndex;
+        if (oldStyle) {
+            // 2.6 and older: both paths start by dropping the condition.
+            if (opcodeAt(from) != POP_TOP || opcodeAt(elseFrom) != POP_TOP)
+                throw NotAnExpression();
+            ++from;
+            ++elseFrom;
+        }
+        if (!oldStyle) {
+            // value if a and b else otherwise: the tests of the condition
+            // jump to the else part or into the value.
+            NodeStack saved = m_stack;
+            Condition read;
+            if (readCondition(index, condition, read, false) && read.lastJump > index) {
+                int elseIndex = indexOf(read.elseTarget);
+                const Instruction& jump = at(elseIndex - 1);
+                int joined = elseIndex > 0 ? clip(targetOf(jump)) : -1;
+                if ((jump.opcode == JUMP_FORWARD || jump.opcode == JUMP_ABSOLUTE)
+                    && read.elseTarget > at(read.lastJump).offset && joined > read.elseTarget
+                    && joined <= end) {
+                    NodeRef value = evalRange(read.lastJump + 1, jump.offset);
+                    NodeRef otherwise = evalRange(elseIndex, joined);
+                    push(new ASTTernary(read.node, value, otherwise));
+                    execRange(indexOf(joined), end);
+                    if (m_stack.size() != base + 1)
+                        throw NotAnExpression();
+                    return pop();
+                }
+            }
+            m_stack = saved;
+        }
+        const Instruction& before = at(targetIndex - 1);
+        int joined = clip(targetOf(before));
+        if ((before.opcode == JUMP_FORWARD || before.opcode == JUMP_ABSOLUTE) && joined > target
+            && joined <= end) {
+            // value if condition else otherwise
+            NodeRef value = evalRange(from, before.offset);
+            NodeRef otherwise = evalRange(elseFrom, joined);
+            if (jumpsOnTrue(jump.opcode))
+                condition = new ASTUnary(condition, ASTUnary::UN_NOT);
+            push(new ASTTernary(condition, value, otherwise));
+            execRange(indexOf(joined), end);
+            if (m_stack.size() != base + 1)
+                throw NotAnExpression();
+            return pop();
+        }
+        if (!oldStyle && isOrPopJump(before.opcode) && targetIndex - 1 > index) {
+            // The compiler turned "x and y" feeding an "or" (or the other way
+            // round) into a popping jump past the second test.
+            int op
+                = jump.opcode == POP_JUMP_IF_FALSE ? ASTBinary::BIN_LOG_AND : ASTBinary::BIN_LOG_OR;
+            // a and b and c or d: every test of the "and" part jumps past
+            // the "or" test.
+            NodeRef value = condition;
+            for (;;) {
+                int next = -1;
+                for (int i = from; i < targetIndex - 1;) {
+                    int opcode = at(i).opcode;
+                    if (opcode == jump.opcode && targetOf(at(i)) == target) {
+                        next = i;
+                        break;
+                    }
+                    if (isConditionalJump(opcode)) {
+                        int regionEnd = valueRegionEnd(i, before.offset);
+                        if (regionEnd < 0)
+                            break;
+                        i = indexOf(regionEnd);
+                        continue;
+                    }
+                    ++i;
+                }
+                if (next < 0)
+                    break;
+                value = combine(value, op, evalRange(from, at(next).offset));
+                from = next + 1;
+            }
+            NodeRef right = evalRange(from, before.offset);
+            push(combine(value, op, right));
+            execRange(targetIndex - 1, end);
+            if (m_stack.size() != base + 1)
+                throw NotAnExpression();
+            return pop();
+        }
+    }
+    throw NotAnExpression();
+}
+
+NodeRef StackMachine::parseChain(int index, int end)
+{
+    // a < b < c: each link duplicates its right operand for the next one,
+    // compares, and leaves the chain when the comparison is false.
+    int target = targetOf(at(index));
+    int targetIndex = indexOf(target);
+    const Instruction& exitJump = at(targetIndex - 1);
+    // return a < b < c: the compiler turned the jump to the return into a
+    // return of its own.
+    int joined = exitJump.opcode == RETURN_VALUE ? offsetOf(targetIndex + 2) : targetOf(exitJump);
+    if (joined > end || joined <= target)
+        throw NotAnExpression();
+
+    auto first = pop().cast<ASTCompare>();
+    if (!first || first->kind != ASTNode::NODE_COMPARE)
+        throw NotAnExpression();
+    PycHandle<ASTChainCompare> chain(new ASTChainCompare);
+    chain->operands = { first->left, first->right };
+    chain->operators = { first->op };
+    int base = m_stack.size() - 1;
+    int from = index + 1;
+    for (;;) {
+        int link = -1;
+        for (int i = from; i < targetIndex - 1; ++i) {
+            if (at(i).opcode == JUMP_IF_FALSE_OR_POP && targetOf(at(i)) == target) {
+                link = i;
+                break;
+            }
+        }
+        int stop = link >= 0 ? at(link).offset : exitJump.offset;
+        execRange(from, stop);
+        auto compare = pop().cast<ASTCompare>();
+        if (!compare || compare->kind != ASTNode::NODE_COMPARE)
+            throw NotAnExpression();
+        chain->operands.push_back(compare->right);
+        chain->operators.push_back(compare->op);
+        if (link < 0)
+            break;
+        from = link + 1;
+    }
+    if (m_stack.size() != base)
+        throw NotAnExpression();
+    push(chain);
+    execRange(indexOf(joined), end);
+    if (m_stack.size() != base + 1)
+        throw NotAnExpression();
+    return pop();
+}
