@@ -231,29 +231,18 @@ plString plAgeInfo::writeToText() const
 void plAgeInfo::writeToFile(const plString& path, int encryption, const uint32_t* key) const
 {
     plString text = writeToText();
-    if (encryption == plEncryptedStream::EncNone) {
-        hsSafeFileWriter writer(path);
-        writer.stream()->writeStr(text);
-        writer.commit();
-        return;
-    }
-    // The encrypted stream writes to a file of its own: encrypt into the
-    // temporary file, then put it in place.
-    hsSafeFileWriter writer(path, PlasmaVer::pvUnknown, false);
-    std::string temp = writer.tempPath();
-    try {
-        plEncryptedStream S;
-        if (key)
-            S.setKey(key);
-        if (!S.open(temp.c_str(), fmCreate, encryption))
-            throw hsFileException(
-                __FILE__, __LINE__, plString::Format("Cannot create %s", path.c_str()).str());
-        S.writeStr(text);
-        S.close();
-    } catch (...) {
-        writer.discard();
-        throw;
-    }
+    if (encryption < plEncryptedStream::EncNone || encryption >= plEncryptedStream::EncDetect)
+        throw hsBadParamException(
+            __FILE__, __LINE__, plString::Format("Unknown encryption kind %d", encryption).str());
+    hsSafeFileWriter writer(path);
+    plEncryptedStream S;
+    if (key)
+        S.setKey(key);
+    if (!S.open(writer, static_cast<plEncryptedStream::EncryptionType>(encryption)))
+        throw hsFileException(
+            __FILE__, __LINE__, plString::Format("Cannot create %s", path.c_str()).str());
+    S.writeStr(text);
+    S.close();
     writer.commit();
 }
 

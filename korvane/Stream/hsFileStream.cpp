@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 hsFileStream::~hsFileStream()
@@ -47,7 +48,36 @@ bool hsFileStream::open(const plString& path, int mode)
     struct stat existing;
     if (stat(native.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         return false;
-    FILE* file = fopen(native.c_str(), how);
+    return attach(fopen(native.c_str(), how), mode, path);
+}
+
+bool hsFileStream::openDescriptor(int fd, int mode, const plString& name)
+{
+    close();
+    if (mode < fmRead || mode > fmCreate)
+        return false;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    if ((mode == fmWrite || mode == fmCreate) && ftruncate(fd, 0) != 0)
+        return false;
+    const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return false;
+    if (lseek(copy, 0, SEEK_SET) != 0) {
+        ::close(copy);
+        return false;
+    }
+    FILE* file = fdopen(copy, mode == fmRead ? "rb" : "r+b");
+    if (!file) {
+        ::close(copy);
+        return false;
+    }
+    return attach(file, mode, name);
+}
+
+bool hsFileStream::attach(FILE* file, int mode, const plString& path)
+{
     if (!file)
         return false;
     struct stat info;
@@ -66,17 +96,26 @@ bool hsFileStream::open(const plString& path, int mode)
     return true;
 }
 
+void hsFileStream::writeFailed(int error)
+{
+    fWriteFailed = true;
+    throw hsFileException(__FILE__, __LINE__,
+        error ? plString::Format("Error writing %s: %s", fPath.c_str(), strerror(error)).str()
+              : plString::Format("Error writing %s", fPath.c_str()).str());
+}
+
 void hsFileStream::close()
 {
     if (!fFile)
         return;
+    errno = 0;
     bool failed = fflush(fFile) != 0 || fWriteFailed;
     failed = !releaseReserved() || failed;
     failed = (fclose(fFile) != 0) || failed;
+    const int error = errno;
     fFile = nullptr;
     if (failed && fMode != fmRead)
-        throw hsFileException(__FILE__, __LINE__,
-                              plString::Format("Error writing %s", fPath.c_str()).str());
+        writeFailed(error);
 }
 
 void hsFileStream::requireOpen() const
@@ -108,11 +147,8 @@ size_t hsFileStream::write(size_t size, const void* buffer)
                               plString::Format("%s is open for reading only", fPath.c_str()).str());
     if (uint64_t(fPos) + size > 0xFFFFFFFFull)
         throw hsFileException(__FILE__, __LINE__, "File too large");
-    if (size && fwrite(buffer, 1, size, fFile) != size) {
-        fWriteFailed = true;
-        throw hsFileException(__FILE__, __LINE__,
-                              plString::Format("Error writing %s", fPath.c_str()).str());
-    }
+    if (size && fwrite(buffer, 1, size, fFile) != size)
+        writeFailed(errno);
     fPos += static_cast<uint32_t>(size);
     if (fPos > fSize)
         fSize = fPos;
@@ -153,8 +189,7 @@ void hsFileStream::flush()
 {
     requireOpen();
     if (fflush(fFile) != 0)
-        throw hsFileException(__FILE__, __LINE__,
-                              plString::Format("Error writing %s", fPath.c_str()).str());
+        writeFailed(errno);
 }
 
 bool hsFileStream::FileExists(const plString& path)
@@ -209,11 +244,8 @@ void hsFileStream::writeParts(const void* const* buffers, const size_t* sizes, s
             ssize_t done = ::writev(fd, parts.data() + first, int(parts.size() - first));
             if (done < 0 && errno == EINTR)
                 continue;
-            if (done <= 0) {
-                fWriteFailed = true;
-                throw hsFileException(
-                    __FILE__, __LINE__, plString::Format("Error writing %s", fPath.c_str()).str());
-            }
+            if (done <= 0)
+                writeFailed(done < 0 ? errno : 0);
             fPos += static_cast<uint32_t>(done);
             size_t left = size_t(done);
             while (first < parts.size() && left >= parts[first].iov_len)

@@ -15,11 +15,20 @@ enum FileMode { fmRead = 0, fmWrite = 1, fmReadWrite = 2, fmCreate = 3 };
 /// throws for that.
 class hsFileStream : public hsStream {
 public:
-    explicit hsFileStream(PlasmaVer version = PlasmaVer::pvUnknown) : hsStream(version) {}
+    explicit hsFileStream(PlasmaVer version = PlasmaVer::pvUnknown)
+        : hsStream(version)
+    {
+    }
     ~hsFileStream() override;
 
     /// `mode` is a FileMode (0 read, 1 write, 2 read and write, 3 create).
     bool open(const plString& path, int mode);
+    /// Opens a stream over `fd`, an open descriptor of a regular file, for
+    /// reading (fmRead) or for writing and reading back (the other modes;
+    /// fmWrite and fmCreate empty the file first). The stream works on a
+    /// duplicate of `fd`, from offset 0, and leaves `fd` itself open; `name`
+    /// is the file its messages name.
+    bool openDescriptor(int fd, int mode, const plString& name);
     bool isOpen() const { return fFile != nullptr; }
     void close() override;
 
@@ -52,6 +61,8 @@ public:
 
 private:
     void requireOpen() const;
+    bool attach(FILE* file, int mode, const plString& path);
+    [[noreturn]] void writeFailed(int error);
     /// Gives back reserved room past the end; false when the system refuses.
     bool releaseReserved();
 

@@ -1,6 +1,7 @@
 #include "Stream/plEncryptedStream.h"
 
 #include "Debug/hsExceptions.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "Stream/plCbcCipher.h"
 
 #include <openssl/crypto.h>
@@ -183,12 +184,7 @@ bool plEncryptedStream::open(const plString& path, int mode, EncryptionType type
     if (mode == fmReadWrite || (mode != fmRead && mode != fmWrite && mode != fmCreate))
         throw hsBadParamException(__FILE__, __LINE__,
             plString::Format("Encrypted streams cannot be opened with mode %d", mode).str());
-    fPath = path;
-    fPos = 0;
-    fPlainSize = 0;
-    fKeyVerified = false;
-    fCipher.reset();
-    fChunkLength = 0;
+    resetFor(path);
 
     if (mode == fmRead) {
         if (!fFile.open(path, fmRead))
@@ -203,24 +199,58 @@ bool plEncryptedStream::open(const plString& path, int mode, EncryptionType type
         return true;
     }
 
-    if (type == EncDetect)
+    checkWritable(type);
+    if (!fFile.open(path, fmCreate))
+        return false;
+    if (type != EncNone) {
+        // Reopened for reading as well, so that a writer seeking back can
+        // have the blocks it changes brought back from the file.
+        fFile.close();
+        if (!fFile.open(path, fmReadWrite))
+            return false;
+    }
+    startWriting(type);
+    return true;
+}
+
+bool plEncryptedStream::open(hsSafeFileWriter& file, EncryptionType type)
+{
+    close();
+    resetFor(file.path());
+    checkWritable(type);
+    if (!file.openStream(fFile))
+        return false;
+    startWriting(type);
+    return true;
+}
+
+void plEncryptedStream::resetFor(const plString& path)
+{
+    fPath = path;
+    fPos = 0;
+    fPlainSize = 0;
+    fKeyVerified = false;
+    fCipher.reset();
+    fChunkLength = 0;
+}
+
+void plEncryptedStream::checkWritable(EncryptionType type) const
+{
+    if (type < EncNone || type >= EncDetect)
         throw hsBadParamException(
             __FILE__, __LINE__, "The encryption kind must be given for writing");
     if (type == EncDroid && !fKeySet)
         throw hsBadParamException(
             __FILE__, __LINE__, "Key-based encryption needs a key before the file is opened");
-    if (!fFile.open(path, fmCreate))
-        return false;
+}
+
+void plEncryptedStream::startWriting(EncryptionType type)
+{
     fType = type;
     if (type == EncNone) {
         fState = State::WritePlain;
-        return true;
+        return;
     }
-    // Reopened for reading as well, so that a writer seeking back can have
-    // the blocks it changes brought back from the file.
-    fFile.close();
-    if (!fFile.open(path, fmReadWrite))
-        return false;
     effectiveKey(fWriteKey);
     fCipher.reset(new plCbcCipher(algorithmOf(type), plCbcCipher::kEncrypt, fWriteKey));
     initialChain(fWriteKey, type, fIv);
@@ -231,7 +261,6 @@ bool plEncryptedStream::open(const plString& path, int mode, EncryptionType type
     // The header is written on close, when the size is known.
     uint8_t placeholder[kHeaderSize] = {};
     fFile.write(kHeaderSize, placeholder);
-    return true;
 }
 
 void plEncryptedStream::readHeader()

@@ -7,6 +7,7 @@
 #include <vector>
 
 class plCbcCipher;
+class hsSafeFileWriter;
 
 /// A stream over an encrypted game file, in plain-data terms: `size`, `pos`
 /// and `seek` count plain bytes. The file forms are described in
@@ -45,6 +46,11 @@ public:
     bool open(const plString& path, int mode, EncryptionType type);
     /// The same, for callers that keep the kind as a number.
     bool open(const plString& path, int mode, int type);
+    /// Writes a new file of kind `type` into `file`'s new contents; the
+    /// caller closes this stream, then commits `file`. Returns false when the
+    /// contents cannot be opened; throws as the path form does for a kind
+    /// that makes no sense.
+    bool open(hsSafeFileWriter& file, EncryptionType type);
     bool isOpen() const { return fState != State::Closed; }
     void close() override;
 
@@ -71,6 +77,9 @@ private:
     enum class State { Closed, ReadPlain, ReadEncrypted, WritePlain, WriteEncrypted };
 
     void requireOpen() const;
+    void resetFor(const plString& path);
+    void checkWritable(EncryptionType type) const;
+    void startWriting(EncryptionType type);
     void readHeader();
     bool keyCheckMatches() const;
     void prepareDecryption();

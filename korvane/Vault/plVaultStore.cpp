@@ -3,15 +3,14 @@
 #include "Debug/hsExceptions.h"
 #include "Stream/hsFileStream.h"
 #include "Stream/hsRAMStream.h"
+#include "Stream/hsSafeFileWriter.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <set>
 #include <utility>
-#include <unistd.h>
 
 namespace {
 const char kMagic[4] = { 'K', 'V', 'L', 'T' };
@@ -227,30 +226,8 @@ void plVaultStore::ExportFile(const plString& path, bool replace) const
     hsRAMStream buffer;
     write(&buffer);
 
-    const std::string temp = target + ".tmp" + std::to_string(getpid());
-    {
-        hsFileStream out;
-        if (!out.open(temp, fmCreate)) {
-            throw hsFileException(
-                __FILE__, __LINE__, fileError(path, "cannot create a temporary file").str());
-        }
-        try {
-            out.write(buffer.size(), buffer.data());
-            out.flush();
-            out.close();
-        } catch (const hsException& err) {
-            try {
-                out.close();
-            } catch (const hsException&) {
-                // Already failing; the temporary file goes below.
-            }
-            std::filesystem::remove(temp, ec);
-            throw hsFileException(__FILE__, __LINE__, fileError(path, err.what()).str());
-        }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
-        throw hsFileException(__FILE__, __LINE__, fileError(path, "cannot replace the file").str());
-    }
+    // The writer's own messages name the file.
+    hsSafeFileWriter out(path);
+    out.stream()->write(buffer.size(), buffer.data());
+    out.commit();
 }
