@@ -139,32 +139,52 @@ void plDDSurface::setFromMipmap(const plMipmap* mip)
     }
 }
 
+void plDDSurface::checkSingleImage() const
+{
+    if (fCaps2 & DDSCAPS2_CUBEMAP)
+        fail("The DDS file holds a cube map, not a single texture");
+    if ((fCaps2 & DDSCAPS2_VOLUME) || ((fFlags & DDSD_DEPTH) && fDepth > 1))
+        fail("The DDS file holds a volume texture, not a single texture");
+}
+
 plMipmap* plDDSurface::createMipmap() const
 {
+    checkSingleImage();
     const uint32_t levels = (fFlags & DDSD_MIPMAPCOUNT) && fMipmapCount > 0 ? fMipmapCount : 1;
     if (levels > 0xFF)
         fail("Too many DDS levels");
-    std::unique_ptr<plMipmap> mip(new plMipmap);
+    uint8_t compression = plBitmap::kUncompressed;
+    uint8_t dxtType = 0;
+    bool opaque = false;
     if (fPFFlags & DDPF_FOURCC) {
-        uint8_t type = 0;
+        compression = plBitmap::kDirectXCompression;
         if (fFourCC == fourCC('D', 'X', 'T', '1'))
-            type = plBitmap::kDXT1;
+            dxtType = plBitmap::kDXT1;
         else if (fFourCC == fourCC('D', 'X', 'T', '3'))
-            type = plBitmap::kDXT3;
+            dxtType = plBitmap::kDXT3;
         else if (fFourCC == fourCC('D', 'X', 'T', '5'))
-            type = plBitmap::kDXT5;
+            dxtType = plBitmap::kDXT5;
         else
             fail("Unsupported DDS compression");
-        mip->Create(fWidth, fHeight, uint8_t(levels), plBitmap::kDirectXCompression, 0, type);
     } else if ((fPFFlags & DDPF_RGB) && fBitCount == 32 && fRBitMask == 0x00FF0000
         && fGBitMask == 0x0000FF00 && fBBitMask == 0x000000FF) {
-        mip->Create(
-            fWidth, fHeight, uint8_t(levels), plBitmap::kUncompressed, plBitmap::kRGB8888, 0);
+        // X8R8G8B8: the fourth byte of each pixel is no alpha.
+        opaque = !(fPFFlags & DDPF_ALPHAPIXELS) || fABitMask != 0xFF000000;
     } else {
         fail("Unsupported DDS pixel format");
     }
-    if (fData.size() < mip->fImageData.size())
+    // Checked before the mipmap is made: a few bytes of header can declare
+    // a chain of gigabytes.
+    const size_t size = plMipmap::DataSize(
+        fWidth, fHeight, uint8_t(levels), compression, plBitmap::kRGB8888, dxtType);
+    if (fData.size() < size)
         fail("The DDS file holds less data than its header says");
-    std::copy(fData.begin(), fData.begin() + long(mip->fImageData.size()), mip->fImageData.begin());
+    std::unique_ptr<plMipmap> mip(new plMipmap);
+    mip->Create(fWidth, fHeight, uint8_t(levels), compression, plBitmap::kRGB8888, dxtType);
+    std::copy(fData.begin(), fData.begin() + long(size), mip->fImageData.begin());
+    if (opaque) {
+        for (size_t i = 3; i < size; i += 4)
+            mip->fImageData[i] = 0xFF;
+    }
     return mip.release();
 }

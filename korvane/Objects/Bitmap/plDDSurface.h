@@ -20,6 +20,7 @@ public:
         DDSD_PIXELFORMAT = 0x1000,
         DDSD_MIPMAPCOUNT = 0x20000,
         DDSD_LINEARSIZE = 0x80000,
+        DDSD_DEPTH = 0x800000,
     };
     enum PixelFormatFlags : uint32_t {
         DDPF_ALPHAPIXELS = 0x1,
@@ -32,6 +33,7 @@ public:
         DDSCAPS_TEXTURE = 0x1000,
         DDSCAPS_MIPMAP = 0x400000
     };
+    enum Caps2 : uint32_t { DDSCAPS2_CUBEMAP = 0x200, DDSCAPS2_VOLUME = 0x200000 };
 
     /// A valid empty header (size 124, pixel-format size 32, all else 0).
     plDDSurface() = default;
@@ -41,8 +43,13 @@ public:
     /// Describes mip as a surface: DXT data as it is, every other format
     /// as 32-bit B,G,R,A pixels (level 0 of a JPEG mipmap).
     void setFromMipmap(const plMipmap* mip);
-    /// A new mipmap (the caller owns it) of a DXT or 32-bit surface.
+    /// A new mipmap (the caller owns it) of a DXT or 32-bit surface. The
+    /// data is checked against the header before the mipmap is made.
     plMipmap* createMipmap() const;
+    /// Throws unless the file holds one two-dimensional image with its
+    /// levels: the faces of a cube map or the slices of a volume texture
+    /// have no place in a mipmap.
+    void checkSingleImage() const;
     void setData(size_t size, const uint8_t* bytes) { fData.assign(bytes, bytes + size); }
     const std::vector<uint8_t>& data() const { return fData; }
 

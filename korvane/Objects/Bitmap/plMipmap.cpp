@@ -1,14 +1,12 @@
 #include "Objects/Bitmap/plMipmap.h"
 
 #include "Debug/hsExceptions.h"
+#include "Objects/Bitmap/plJPEGCodec.h"
 #include "PRC/pfPrcHelper.h"
 #include "PRC/pfPrcTag.h"
 #include "Stream/hsStream.h"
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstring>
-#include <jpeglib.h>
 
 KV_REGISTER_CREATABLE(plMipmap);
 
@@ -127,61 +125,9 @@ void decodeBlock(const uint8_t* block, uint8_t type, uint8_t* out, unsigned w, u
     }
 }
 
-struct JpegError {
-    jpeg_error_mgr mgr;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void jpegErrorExit(j_common_ptr info)
-{
-    JpegError* err = reinterpret_cast<JpegError*>(info->err);
-    (*info->err->format_message)(info, err->message);
-    std::longjmp(err->jump, 1);
-}
-
-/// Decodes a JPEG image into width x height pixels of `components` bytes
-/// (3 for colour, 1 for greyscale). Throws for bad data or another size.
-std::vector<uint8_t> decodeJPEGImage(
-    const std::vector<uint8_t>& data, uint32_t width, uint32_t height, int components)
-{
-    if (data.empty())
-        fail("Empty JPEG image");
-    jpeg_decompress_struct info;
-    JpegError err;
-    info.err = jpeg_std_error(&err.mgr);
-    err.mgr.error_exit = jpegErrorExit;
-    err.message[0] = '\0';
-    std::vector<uint8_t> pixels;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        fail(std::string("Bad JPEG image: ") + err.message);
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(
-        &info, const_cast<unsigned char*>(data.data()), static_cast<unsigned long>(data.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_start_decompress(&info);
-    const bool sizeMatches = info.output_width == width && info.output_height == height
-        && info.output_components == components;
-    if (!sizeMatches) {
-        jpeg_destroy_decompress(&info);
-        fail("The JPEG image does not match the mipmap's size");
-    }
-    pixels.resize(size_t(width) * height * size_t(components));
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + size_t(info.output_scanline) * width * size_t(components);
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return pixels;
-}
-
 } // namespace
 
-void plMipmap::Create(unsigned int width, unsigned int height, uint8_t numLevels,
+void plMipmap::setFormat(unsigned int width, unsigned int height, uint8_t numLevels,
     uint8_t compression, uint8_t format, uint8_t dxtType)
 {
     if (width == 0 || height == 0 || width > kMaxDimension || height > kMaxDimension)
@@ -192,10 +138,26 @@ void plMipmap::Create(unsigned int width, unsigned int height, uint8_t numLevels
     fSubType = compression == kDirectXCompression ? dxtType : format;
     fNumLevels = compression == kJPEGCompression || numLevels == 0 ? 1 : numLevels;
     fPixelSize = compression == kUncompressed ? uint8_t(uncompressedPixelBytes(format) * 8) : 32;
+    checkFormat();
+}
+
+size_t plMipmap::DataSize(unsigned int width, unsigned int height, uint8_t numLevels,
+    uint8_t compression, uint8_t format, uint8_t dxtType)
+{
+    plMipmap probe;
+    probe.setFormat(width, height, numLevels, compression, format, dxtType);
+    return probe.expectedDataSize();
+}
+
+void plMipmap::Create(unsigned int width, unsigned int height, uint8_t numLevels,
+    uint8_t compression, uint8_t format, uint8_t dxtType)
+{
+    setFormat(width, height, numLevels, compression, format, dxtType);
     fJPEGColor.clear();
     fJPEGAlpha.clear();
-    checkFormat();
-    fImageData.assign(expectedDataSize(), 0);
+    // A JPEG mipmap without images reads back white and opaque; it is so
+    // from the start.
+    fImageData.assign(expectedDataSize(), compression == kJPEGCompression ? 255 : 0);
 }
 
 bool plMipmap::isEmpty() const
@@ -373,12 +335,18 @@ void plMipmap::setColorData(const void* data, size_t size)
     if (fImageData.size() < pixels * 4
         || (fCompressionType == kUncompressed && fSubType != kRGB8888))
         fail("Colour data needs 32-bit pixels");
+    if (fCompressionType == kJPEGCompression) {
+        // A JPEG mipmap is stored as its JPEG images alone, so the colour
+        // becomes one; the pixels are then what it decodes to, as they will
+        // be when the page is read again.
+        storeJPEG(fJPEGColor, plJPEGCodec::Encode(data, fWidth, fHeight, 3));
+        return;
+    }
     const uint8_t* in = static_cast<const uint8_t*>(data);
-    const bool bgra = fCompressionType == kUncompressed;
     for (size_t i = 0; i < pixels; ++i) {
-        fImageData[i * 4 + (bgra ? 2 : 0)] = in[i * 3 + 0];
+        fImageData[i * 4 + 2] = in[i * 3 + 0];
         fImageData[i * 4 + 1] = in[i * 3 + 1];
-        fImageData[i * 4 + (bgra ? 0 : 2)] = in[i * 3 + 2];
+        fImageData[i * 4 + 0] = in[i * 3 + 2];
     }
 }
 
@@ -390,6 +358,10 @@ void plMipmap::setAlphaData(const void* data, size_t size)
     if (fImageData.size() < pixels * 4
         || (fCompressionType == kUncompressed && fSubType != kRGB8888))
         fail("Alpha data needs 32-bit pixels");
+    if (fCompressionType == kJPEGCompression) {
+        storeJPEG(fJPEGAlpha, plJPEGCodec::Encode(data, fWidth, fHeight, 1));
+        return;
+    }
     const uint8_t* in = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < pixels; ++i)
         fImageData[i * 4 + 3] = in[i];
@@ -397,49 +369,51 @@ void plMipmap::setAlphaData(const void* data, size_t size)
 
 void plMipmap::decodeJPEG()
 {
-    // Decoded aside, so a bad image leaves the pixels as they were.
-    std::vector<uint8_t> pixels(size_t(fWidth) * fHeight * 4, 255);
-    if (!fJPEGColor.empty()) {
-        const std::vector<uint8_t> rgb = decodeJPEGImage(fJPEGColor, fWidth, fHeight, 3);
-        for (size_t i = 0; i < size_t(fWidth) * fHeight; ++i)
+    // Both images are decoded before the pixels change, so a bad one
+    // leaves them as they were; each is checked against the mipmap's size
+    // before it is decoded.
+    const size_t pixelCount = size_t(fWidth) * fHeight;
+    std::vector<uint8_t> rgb, alpha;
+    if (!fJPEGColor.empty())
+        rgb = plJPEGCodec::Decode(fJPEGColor.data(), fJPEGColor.size(), fWidth, fHeight, 3);
+    if (!fJPEGAlpha.empty())
+        alpha = plJPEGCodec::Decode(fJPEGAlpha.data(), fJPEGAlpha.size(), fWidth, fHeight, 1);
+    std::vector<uint8_t> pixels(pixelCount * 4, 255);
+    if (!rgb.empty()) {
+        for (size_t i = 0; i < pixelCount; ++i)
             std::memcpy(&pixels[i * 4], &rgb[i * 3], 3);
     }
-    if (!fJPEGAlpha.empty()) {
-        const std::vector<uint8_t> alpha = decodeJPEGImage(fJPEGAlpha, fWidth, fHeight, 1);
-        for (size_t i = 0; i < size_t(fWidth) * fHeight; ++i)
+    if (!alpha.empty()) {
+        for (size_t i = 0; i < pixelCount; ++i)
             pixels[i * 4 + 3] = alpha[i];
     }
     fImageData = std::move(pixels);
 }
 
-void plMipmap::setImageJPEG(const void* data, size_t size)
+void plMipmap::storeJPEG(std::vector<uint8_t>& image, std::vector<uint8_t> bytes)
 {
     if (fCompressionType != kJPEGCompression)
         fail("Not a JPEG mipmap");
-    const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    std::vector<uint8_t> previous = std::move(fJPEGColor);
-    fJPEGColor.assign(bytes, bytes + size);
+    std::vector<uint8_t> previous = std::move(image);
+    image = std::move(bytes);
     try {
         decodeJPEG();
     } catch (...) {
-        fJPEGColor = std::move(previous);
+        image = std::move(previous);
         throw;
     }
 }
 
+void plMipmap::setImageJPEG(const void* data, size_t size)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    storeJPEG(fJPEGColor, std::vector<uint8_t>(bytes, bytes + size));
+}
+
 void plMipmap::setAlphaJPEG(const void* data, size_t size)
 {
-    if (fCompressionType != kJPEGCompression)
-        fail("Not a JPEG mipmap");
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
-    std::vector<uint8_t> previous = std::move(fJPEGAlpha);
-    fJPEGAlpha.assign(bytes, bytes + size);
-    try {
-        decodeJPEG();
-    } catch (...) {
-        fJPEGAlpha = std::move(previous);
-        throw;
-    }
+    storeJPEG(fJPEGAlpha, std::vector<uint8_t>(bytes, bytes + size));
 }
 
 void plMipmap::CopyFrom(const plMipmap& other)

@@ -22,6 +22,10 @@ public:
     /// one), compression type, uncompressed pixel format and DXT type.
     void Create(unsigned int width, unsigned int height, uint8_t numLevels, uint8_t compression,
         uint8_t format, uint8_t dxtType);
+    /// The bytes of image data such an image holds, found without making
+    /// it; throws for a size or format Create refuses.
+    static size_t DataSize(unsigned int width, unsigned int height, uint8_t numLevels,
+        uint8_t compression, uint8_t format, uint8_t dxtType);
 
     size_t getNumLevels() const { return fNumLevels; }
     unsigned int getLevelWidth(size_t level) const;
@@ -38,6 +42,8 @@ public:
     void extractColorData(void* buffer, size_t size) const;
     void extractAlphaData(void* buffer, size_t size) const;
     /// Replaces level 0's colour (R,G,B bytes) or alpha of a one-level image.
+    /// A JPEG mipmap stores them as a JPEG image (colour, or greyscale alpha)
+    /// and takes the pixels that image decodes to.
     void setColorData(const void* data, size_t size);
     void setAlphaData(const void* data, size_t size);
     /// Store JPEG images and decode them into the level's pixels.
@@ -70,6 +76,12 @@ private:
     void checkFormat() const;
     bool isEmpty() const;
     void decodeJPEG();
+    /// Replaces one of the JPEG images and decodes again; on failure the
+    /// image and the pixels stay as they were.
+    void storeJPEG(std::vector<uint8_t>& image, std::vector<uint8_t> bytes);
+    /// Create without the image data.
+    void setFormat(unsigned int width, unsigned int height, uint8_t numLevels, uint8_t compression,
+        uint8_t format, uint8_t dxtType);
 
     uint8_t fNumLevels = 0;
     std::vector<uint8_t> fJPEGColor;

@@ -2,9 +2,12 @@
 #include "Objects/Bitmap/plCubicEnvironmap.h"
 #include "Objects/Bitmap/plDDSurface.h"
 #include "Objects/Bitmap/plDynamicTextMap.h"
+#include "Objects/Bitmap/plJPEGCodec.h"
 #include "Objects/Bitmap/plMipmap.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <jpeglib.h>
 
 namespace {
@@ -154,8 +157,8 @@ TEST(Mipmap, PrcCanLeaveOutTextureData)
             EXPECT_EQ(text.find(element), std::string::npos) << text;
         EXPECT_NE(text.find("<MipmapParams"), std::string::npos) << text;
         EXPECT_NE(text.find("Texture data excluded"), std::string::npos) << text;
-        EXPECT_NE(kvtest::prcOf(mip).find(mip == &raw ? "<ImageData" : "<JPEGImage"),
-            std::string::npos);
+        EXPECT_NE(
+            kvtest::prcOf(mip).find(mip == &raw ? "<ImageData" : "<JPEGImage"), std::string::npos);
         kvtest::expectParseFails(mip, text, mgr, "holds no image data");
 
         // The whole body as raw bytes holds the image too.
@@ -205,6 +208,101 @@ TEST(Mipmap, JPEGImagesDecodeIntoPixels)
     EXPECT_THROW(mip.setImageJPEG(small.data(), small.size()), hsBadParamException);
     EXPECT_EQ(mip.getJPEGImage(), color);
     EXPECT_EQ(levelPixels(mip, 0), before);
+}
+
+/// w x h pixels of `components` bytes whose values run smoothly across
+/// the picture and differ from channel to channel.
+std::vector<uint8_t> gradient(unsigned w, unsigned h, int components)
+{
+    std::vector<uint8_t> pixels;
+    for (unsigned y = 0; y < h; ++y)
+        for (unsigned x = 0; x < w; ++x)
+            for (int c = 0; c < components; ++c)
+                pixels.push_back(uint8_t((x * 255 / w + y * 60 / h + unsigned(c) * 90) % 256));
+    return pixels;
+}
+
+int largestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    return largest;
+}
+
+TEST(JPEGCodec, EncodesNearThePixelsAndReadsSizesFromTheHeaderAlone)
+{
+    for (int components : { 3, 1 }) {
+        const std::vector<uint8_t> pixels = gradient(24, 8, components);
+        const std::vector<uint8_t> jpeg = plJPEGCodec::Encode(pixels.data(), 24, 8, components);
+        const plJPEGCodec::Header header = plJPEGCodec::ReadHeader(jpeg.data(), jpeg.size());
+        EXPECT_EQ(header.width, 24u);
+        EXPECT_EQ(header.height, 8u);
+        EXPECT_EQ(header.components, components);
+        EXPECT_LE(largestDifference(
+                      plJPEGCodec::Decode(jpeg.data(), jpeg.size(), 24, 8, components), pixels),
+            5);
+        EXPECT_THROW(
+            plJPEGCodec::Decode(jpeg.data(), jpeg.size(), 8, 24, components), hsBadParamException);
+    }
+
+    // A frame header that claims 60000 x 60000 pixels is read without the
+    // image being decoded.
+    const uint8_t grey[1] = { 77 };
+    std::vector<uint8_t> huge = makeJPEG(16, 16, 1, grey);
+    const uint8_t baseline[2] = { 0xFF, 0xC0 };
+    const size_t frame
+        = size_t(std::search(huge.begin(), huge.end(), std::begin(baseline), std::end(baseline))
+            - huge.begin());
+    ASSERT_LT(frame + 9, huge.size());
+    huge[frame + 5] = huge[frame + 7] = 0xEA;
+    huge[frame + 6] = huge[frame + 8] = 0x60;
+    const plJPEGCodec::Header header = plJPEGCodec::ReadHeader(huge.data(), huge.size());
+    EXPECT_EQ(header.width, 60000u);
+    EXPECT_EQ(header.height, 60000u);
+    EXPECT_THROW(plJPEGCodec::Decode(huge.data(), huge.size(), 16, 16, 1), hsBadParamException);
+
+    const std::vector<uint8_t> junk(300, 'x');
+    for (size_t size : { size_t(0), size_t(2), junk.size() })
+        EXPECT_THROW(plJPEGCodec::ReadHeader(junk.data(), size), hsBadParamException);
+    EXPECT_THROW(plJPEGCodec::Decode(huge.data(), 40, 16, 16, 1), hsBadParamException);
+}
+
+// A JPEG mipmap is stored as JPEG images alone: colour and alpha given as
+// pixels become such images, so what a page holds after they are set is
+// what reads back.
+TEST(Mipmap, ColourAndAlphaGivenToAJPEGMipmapAreStoredAsJPEGImages)
+{
+    plResManager mgr;
+    plMipmap mip;
+    mip.init("Photo");
+    mip.Create(24, 8, 0, plBitmap::kJPEGCompression, 0, 0);
+    // Before any image it is white and opaque, as it reads back.
+    EXPECT_EQ(levelPixels(mip, 0), std::vector<uint8_t>(24 * 8 * 4, 255));
+    const std::vector<uint8_t> rgb = gradient(24, 8, 3);
+    const std::vector<uint8_t> alpha = gradient(24, 8, 1);
+    mip.setColorData(rgb.data(), rgb.size());
+    mip.setAlphaData(alpha.data(), alpha.size());
+    EXPECT_FALSE(mip.getJPEGImage().empty());
+    EXPECT_FALSE(mip.getJPEGAlpha().empty());
+    std::vector<uint8_t> color(rgb.size()), a(alpha.size());
+    mip.extractColorData(color.data(), color.size());
+    mip.extractAlphaData(a.data(), a.size());
+    EXPECT_LE(largestDifference(color, rgb), 5);
+    EXPECT_LE(largestDifference(a, alpha), 5);
+
+    std::unique_ptr<plCreatable> copy = kvtest::readBody(4, kvtest::bodyOf(&mip, mgr), mgr);
+    EXPECT_EQ(levelPixels(*plMipmap::Convert(copy.get()), 0), levelPixels(mip, 0));
+
+    // A JPEG alpha given after colour pixels keeps the colour.
+    const uint8_t half[1] = { 128 };
+    const std::vector<uint8_t> alphaJPEG = makeJPEG(24, 8, 1, half);
+    mip.setAlphaJPEG(alphaJPEG.data(), alphaJPEG.size());
+    std::vector<uint8_t> kept(rgb.size());
+    mip.extractColorData(kept.data(), kept.size());
+    EXPECT_EQ(kept, color);
 }
 
 TEST(DDSurface, ExportedTexturesReadBackWithEveryLevel)
@@ -260,6 +358,51 @@ TEST(DDSurface, BadFilesAreRefused)
     EXPECT_THROW(shortFile.createMipmap(), hsBadParamException);
     shortFile.fWidth = 0x7FFFFFFF;
     EXPECT_THROW(shortFile.createMipmap(), hsBadParamException);
+
+    // Six faces or slices are no single texture.
+    plDDSurface cube;
+    cube.fFlags = 0x100F;
+    cube.fWidth = cube.fHeight = 4;
+    cube.fPFFlags = 0x41;
+    cube.fBitCount = 32;
+    cube.fRBitMask = 0xFF0000;
+    cube.fGBitMask = 0xFF00;
+    cube.fBBitMask = 0xFF;
+    cube.fABitMask = 0xFF000000;
+    cube.fCaps2 = 0xFE00;
+    const std::vector<uint8_t> faces(6 * 4 * 4 * 4);
+    cube.setData(faces.size(), faces.data());
+    plDDSurface volume = cube;
+    volume.fCaps2 = plDDSurface::DDSCAPS2_VOLUME;
+    const std::pair<const plDDSurface*, const char*> refused[] = {
+        { &cube, "holds a cube map" },
+        { &volume, "holds a volume texture" },
+    };
+    for (const auto& file : refused) {
+        try {
+            delete file.first->createMipmap();
+            ADD_FAILURE() << file.second;
+        } catch (const hsBadParamException& ex) {
+            EXPECT_NE(std::string(ex.what()).find(file.second), std::string::npos) << ex.what();
+        }
+    }
+}
+
+TEST(DDSurface, PixelsWithoutAlphaImportOpaque)
+{
+    plDDSurface xrgb;
+    xrgb.fFlags = 0x100F;
+    xrgb.fWidth = 2;
+    xrgb.fHeight = 1;
+    xrgb.fPFFlags = plDDSurface::DDPF_RGB;
+    xrgb.fBitCount = 32;
+    xrgb.fRBitMask = 0xFF0000;
+    xrgb.fGBitMask = 0xFF00;
+    xrgb.fBBitMask = 0xFF;
+    const uint8_t pixels[8] = { 1, 2, 3, 0, 4, 5, 6, 0 };
+    xrgb.setData(sizeof(pixels), pixels);
+    std::unique_ptr<plMipmap> made(xrgb.createMipmap());
+    EXPECT_EQ(made->fImageData, (std::vector<uint8_t> { 1, 2, 3, 255, 4, 5, 6, 255 }));
 }
 
 TEST(CubicEnvironmap, SixFacesRoundTrip)
