@@ -1,4 +1,5 @@
 #include "FormFactory.h"
+#include "ImageMagick.h"
 #include "Objects/Bitmap/plCubicEnvironmap.h"
 #include "Objects/Bitmap/plDDSurface.h"
 #include "Objects/Bitmap/plDynamicTextMap.h"
@@ -14,8 +15,10 @@
 #include "QMipmap.h"
 #include "QMipmap_Preview.h"
 #include "QTextureBox.h"
+#include "ResManager/plPageInfo.h"
 #include "SamplePageFixture.h"
 #include "Stream/hsFileStream.h"
+#include "StringConvert.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -25,6 +28,13 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QtTest>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 namespace {
 
@@ -41,7 +51,12 @@ struct Textures {
     ScriptedPrompts prompts;
     PagewrightMain window;
     TempDir dir;
-    Textures() { makePage(window.resManager(), "Isle", "Tex", 3, 0); }
+    plPageInfo* page;
+    Textures()
+        : page(makePage(window.resManager(), "Isle", "Tex", 3, 0))
+    {
+        window.resManager()->setVer(PlasmaVer::MOUL, true);
+    }
     plMipmap* mipmap(
         const char* name, unsigned w, unsigned h, uint8_t levels, uint8_t compression, uint8_t sub)
     {
@@ -85,12 +100,234 @@ QByteArray dataOf(const plMipmap* mip)
         static_cast<int>(mip->fImageData.size()));
 }
 
+std::vector<std::string> strings(const QStringList& list)
+{
+    std::vector<std::string> out;
+    for (const QString& item : list)
+        out.push_back(item.toStdString());
+    return out;
+}
+
+/// Runs ImageMagick's convert; the error it reported, or empty.
+QString magick(const QStringList& args)
+{
+    const ToolResult run = ImageMagick::convert(strings(args));
+    return run.exitCode == 0
+        ? QString()
+        : QStringLiteral("convert %1: %2")
+              .arg(args.join(QLatin1Char(' ')), QString::fromStdString(run.err));
+}
+
+/// Seeded plasma fractals: smooth, many-coloured pictures whose red and
+/// blue differ nearly everywhere (so an exchange of the two shows) and which
+/// compress as photographs do. 32 x 16, so a width taken for the height
+/// shows too.
+const QStringList kColour = { "-seed", "7", "-size", "32x16", "plasma:" };
+const QStringList kGrey = { "-seed", "3", "-size", "32x16", "plasma:", "-colorspace", "gray" };
+const QStringList kColourAndAlpha = kColour + QStringList { "(" } + kGrey
+    + QStringList { ")", "-alpha", "off", "-compose", "copy_opacity", "-composite" };
+
+/// A luminance DDS as the JPEG export writes it (ImageMagick writes none),
+/// holding the grey picture's pixels as ImageMagick makes them.
+QString writeLuminanceDDS(const QString& path)
+{
+    const ToolResult grey
+        = ImageMagick::convert(strings(kGrey + QStringList { "-depth", "8", "gray:-" }));
+    if (grey.exitCode != 0 || grey.out.size() != 32 * 16)
+        return QStringLiteral("no grey pixels: %1").arg(QString::fromStdString(grey.err));
+    plDDSurface lum;
+    lum.fFlags = 0x81007;
+    lum.fWidth = 32;
+    lum.fHeight = 16;
+    lum.fLinearSize = 32 * 16;
+    lum.fPFFlags = plDDSurface::DDPF_LUMINANCE;
+    lum.fBitCount = 8;
+    lum.fRBitMask = 0xFF;
+    lum.fCaps = plDDSurface::DDSCAPS_TEXTURE;
+    lum.setData(grey.out.size(), reinterpret_cast<const uint8_t*>(grey.out.data()));
+    hsFileStream S;
+    if (!S.open(path.toStdString().c_str(), 3))
+        return QStringLiteral("cannot write ") + path;
+    lum.write(&S);
+    return QString();
+}
+
+/// Makes the named input file in dir with ImageMagick; the error, or empty.
+QString makeInput(const Textures& t, const QString& name)
+{
+    const QString path = t.path(name.toLatin1().constData());
+    if (name == QLatin1String("dxt1.dds"))
+        return magick(kColour + QStringList { "-define", "dds:compression=dxt1", path });
+    if (name == QLatin1String("dxt5.dds"))
+        return magick(kColourAndAlpha + QStringList { "-define", "dds:compression=dxt5", path });
+    if (name == QLatin1String("argb.dds"))
+        return magick(kColourAndAlpha + QStringList { "-define", "dds:compression=none", path });
+    if (name == QLatin1String("rgb.dds"))
+        return magick(kColour + QStringList { "-define", "dds:compression=none", path });
+    if (name == QLatin1String("colour.jpg"))
+        return magick(kColour + QStringList { "-sampling-factor", "2x2", "-quality", "90", path });
+    if (name == QLatin1String("grey.jpg"))
+        return magick(kGrey + QStringList { path });
+    if (name == QLatin1String("grey.dds"))
+        return writeLuminanceDDS(path);
+    return QStringLiteral("no such input: ") + name;
+}
+
+/// A mipmap level as R,G,B,A pixels, whatever order its format keeps.
+std::vector<uint8_t> rgbaOf(const plMipmap* mip, size_t level)
+{
+    std::vector<uint8_t> px(mip->GetUncompressedSize(level));
+    mip->DecompressImage(level, px.data(), px.size());
+    if (mip->fCompressionType != plBitmap::kDirectXCompression
+        && mip->fCompressionType != plBitmap::kJPEGCompression) {
+        for (size_t i = 0; i < px.size(); i += 4)
+            std::swap(px[i], px[i + 2]);
+    }
+    return px;
+}
+
+/// Where two R,G,B,A images of the given width differ by more than
+/// tolerance in a channel of channels (a string of "RGBA" letters); empty
+/// when they agree.
+QString difference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want,
+    unsigned width, int tolerance, const char* channels = "RGBA")
+{
+    if (got.size() != want.size())
+        return QStringLiteral("%1 bytes where %2 were expected").arg(got.size()).arg(want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        const char channel = "RGBA"[i % 4];
+        if (!std::strchr(channels, channel) || std::abs(got[i] - want[i]) <= tolerance)
+            continue;
+        const size_t pixel = i / 4;
+        return QStringLiteral("pixel (%1, %2) %3: %4 where %5 was expected (within %6)")
+            .arg(pixel % width)
+            .arg(pixel / width)
+            .arg(QLatin1Char(channel))
+            .arg(got[i])
+            .arg(want[i])
+            .arg(tolerance);
+    }
+    return QString();
+}
+
+/// The mipmap's grey alpha image in the red, green and blue of R,G,B,A.
+std::vector<uint8_t> alphaAsGrey(const std::vector<uint8_t>& rgba)
+{
+    std::vector<uint8_t> grey(rgba.size());
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        grey[i] = grey[i + 1] = grey[i + 2] = rgba[i + 3];
+        grey[i + 3] = 255;
+    }
+    return grey;
+}
+
+uint32_t u32At(const QByteArray& bytes, int at)
+{
+    return uint32_t(uint8_t(bytes[at])) | (uint32_t(uint8_t(bytes[at + 1])) << 8)
+        | (uint32_t(uint8_t(bytes[at + 2])) << 16) | (uint32_t(uint8_t(bytes[at + 3])) << 24);
+}
+
+void setU32At(QByteArray& bytes, int at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = char((value >> (8 * i)) & 0xFF);
+}
+
+/// Level `level` of a DDS file's chain as a DDS file of its own (empty when
+/// the file is too short), since ImageMagick decodes only the top level. It
+/// follows the published layout: levels back to back after the 128-byte
+/// header, DXT levels in whole 4x4 blocks.
+QByteArray ddsLevel(const QByteArray& file, unsigned level)
+{
+    if (file.size() < 128)
+        return QByteArray();
+    const uint32_t height = u32At(file, 12), width = u32At(file, 16);
+    const uint32_t fourCC = u32At(file, 84), bitCount = u32At(file, 88);
+    const bool dxt = (u32At(file, 80) & plDDSurface::DDPF_FOURCC) != 0;
+    auto levelSize = [&](uint32_t w, uint32_t h) -> int {
+        if (dxt)
+            return int(std::max(1u, (w + 3) / 4) * std::max(1u, (h + 3) / 4)
+                * (fourCC == 0x31545844 ? 8 : 16));
+        return int(w * h * bitCount / 8);
+    };
+    int offset = 128;
+    for (unsigned i = 0; i < level; ++i)
+        offset += levelSize(std::max(1u, width >> i), std::max(1u, height >> i));
+    const uint32_t w = std::max(1u, width >> level), h = std::max(1u, height >> level);
+    const int size = levelSize(w, h);
+    if (offset + size > file.size())
+        return QByteArray();
+    QByteArray single = file.left(128) + file.mid(offset, size);
+    setU32At(single, 8, u32At(file, 8) & ~uint32_t(plDDSurface::DDSD_MIPMAPCOUNT));
+    setU32At(single, 12, h);
+    setU32At(single, 16, w);
+    setU32At(single, 20, dxt ? uint32_t(size) : w * bitCount / 8);
+    setU32At(single, 28, 0);
+    setU32At(single, 108, plDDSurface::DDSCAPS_TEXTURE);
+    return single;
+}
+
+/// ImageMagick's pixels of one level of a DDS file (any other file: its
+/// only image); the error is in the image.
+ImageMagick::Image decodeLevel(const Textures& t, const QString& path, unsigned level)
+{
+    if (level == 0)
+        return ImageMagick::read(path.toStdString());
+    const QString single = t.path("level.dds");
+    writeBytes(single, ddsLevel(fileBytes(path), level));
+    return ImageMagick::read(single.toStdString());
+}
+
+/// A page read back from the file the editor saved, in a manager of its own.
+struct Reloaded {
+    plResManager mgr;
+    plMipmap* mip = nullptr;
+};
+
+/// Saves the test page as the editor does and finds the mipmap named name
+/// in the file read back (null when the save or the read failed).
+std::unique_ptr<Reloaded> saveAndReload(Textures& t, const char* name)
+{
+    auto back = std::make_unique<Reloaded>();
+    const QString file = t.path("Tex.prp");
+    if (!t.window.storePage(t.page, file))
+        return back;
+    plPageInfo* page = back->mgr.ReadPage(toPlString(file));
+    for (const plKey& key : back->mgr.getKeys(page->getLocation(), plMipmap::kClassIndex)) {
+        if (key->getName() == name)
+            back->mip = plMipmap::Convert(key->getObj(), false);
+    }
+    return back;
+}
+
+QString messageTexts(const ScriptedPrompts& prompts)
+{
+    QStringList texts;
+    for (const ScriptedPrompts::Message& message : prompts.messages)
+        texts << message.text;
+    return texts.join(QLatin1Char('\n'));
+}
+
+/// The peak of the process's resident memory, in KiB.
+long peakMemoryKiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
 } // namespace
 
 class TextureFormsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // CI installs ImageMagick; without it the file tests have no judge.
+        QVERIFY2(!ImageMagick::convertPath().empty(), ImageMagick::missingMessage().c_str());
+    }
+
     void compressionNamesFollowTypeAndSubType_data()
     {
         QTest::addColumn<int>("type");
@@ -173,6 +410,10 @@ private slots:
     {
         Textures t;
         plMipmap* mip = t.mipmap("Wall", 64, 32, 0, 2, 0);
+        const ToolResult picture = ImageMagick::convert(strings(
+            kColourAndAlpha + QStringList { "-resize", "64x32!", "-depth", "8", "rgba:-" }));
+        QCOMPARE(picture.out.size(), mip->fImageData.size());
+        std::copy(picture.out.begin(), picture.out.end(), mip->fImageData.begin());
         QMipmap form(mip);
         t.prompts.saveAnswers.push_back({ t.path("c.dds"), QString() });
         t.prompts.saveAnswers.push_back({ t.path("a.dds"), QString() });
@@ -191,17 +432,53 @@ private slots:
         plDDSurface alpha = readSurface(t.path("a.dds"));
         QCOMPARE(alpha.fPFFlags, 0x20000u);
         QCOMPARE(alpha.data().size(), size_t(64 * 32));
+        // ImageMagick reads the texture's own colours and alpha from them.
+        const ImageMagick::Image colourJudge = ImageMagick::read(t.path("c.dds").toStdString());
+        QVERIFY2(colourJudge.error.empty(), colourJudge.error.c_str());
+        QString wrong = difference(colourJudge.rgba, rgbaOf(mip, 0), 64, 0, "RGB");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+        const ImageMagick::Image alphaJudge = ImageMagick::read(t.path("a.dds").toStdString());
+        QVERIFY2(alphaJudge.error.empty(), alphaJudge.error.c_str());
+        wrong = difference(alphaJudge.rgba, alphaAsGrey(rgbaOf(mip, 0)), 64, 0, "RGB");
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
 
-        // The two files import back through the JPEG import.
+        // The two files import back through the JPEG import, and the saved
+        // page holds the texture within the error of a JPEG image.
         plMipmap* other = t.mipmap("Copy", 4, 4, 0, 2, 0);
         QMipmap otherForm(other);
         t.prompts.openAnswers.push_back({ t.path("c.dds") });
         t.prompts.openAnswers.push_back({ t.path("a.dds") });
         emit otherForm.importJPEGLink()->activated();
         QVERIFY(t.prompts.messages.empty());
-        QCOMPARE(other->fWidth, 64u);
-        QCOMPARE(other->fHeight, 32u);
-        QCOMPARE(other->fCompressionType, uint8_t(2));
+        std::unique_ptr<Reloaded> back = saveAndReload(t, "Copy");
+        QVERIFY(back->mip);
+        QCOMPARE(back->mip->fWidth, 64u);
+        QCOMPARE(back->mip->fHeight, 32u);
+        QCOMPARE(back->mip->fCompressionType, uint8_t(2));
+        wrong = difference(rgbaOf(back->mip, 0), rgbaOf(mip, 0), 64, 5);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    void jpegExportWritesStoredJpegImagesUnchanged()
+    {
+        Textures t;
+        for (const char* input : { "colour.jpg", "grey.jpg" }) {
+            const QString error = makeInput(t, QLatin1String(input));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        const QByteArray colour = fileBytes(t.path("colour.jpg"));
+        const QByteArray alpha = fileBytes(t.path("grey.jpg"));
+        plMipmap* mip = t.mipmap("Photo", 32, 16, 0, 2, 0);
+        mip->setImageJPEG(colour.constData(), size_t(colour.size()));
+        mip->setAlphaJPEG(alpha.constData(), size_t(alpha.size()));
+        QMipmap form(mip);
+        t.prompts.saveAnswers.push_back({ t.path("c.jpg"), QString() });
+        t.prompts.saveAnswers.push_back({ t.path("a.jpg"), QString() });
+        emit form.exportJPEGLink()->activated();
+        QVERIFY(t.prompts.messages.empty());
+        QCOMPARE(t.prompts.fileRequests[0].filter, QStringLiteral("JPEG Files (*.jpg)"));
+        QCOMPARE(fileBytes(t.path("c.jpg")), colour);
+        QCOMPARE(fileBytes(t.path("a.jpg")), alpha);
     }
 
     void cancellingTheAlphaDialogWritesAndChangesNothing()
@@ -308,6 +585,235 @@ private slots:
         emit form.importDDSLink()->activated();
         QCOMPARE(t.prompts.messages.size(), size_t(1));
         QCOMPARE(t.prompts.messages[0].title, QStringLiteral("Error importing DDS"));
+        QCOMPARE(dataOf(mip), before);
+    }
+
+    void importedFilesReloadAsImageMagickDecodesThem_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("alpha"); // empty: an "Import DDS"
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("tolerance");
+        // DXT blocks are kept as they are; two decoders round the colours
+        // they mix a little differently.
+        QTest::newRow("DXT1 DDS") << "dxt1.dds"
+                                  << "" << 1 << 6 << 2;
+        QTest::newRow("DXT5 DDS") << "dxt5.dds"
+                                  << "" << 1 << 6 << 2;
+        QTest::newRow("32-bit DDS") << "argb.dds"
+                                    << "" << 0 << 6 << 0;
+        // JPEG files are stored as they are; DDS pixels are stored as JPEG
+        // images of the highest quality, which come back within 5.
+        QTest::newRow("JPEG colour, JPEG alpha") << "colour.jpg"
+                                                 << "grey.jpg" << 2 << 1 << 1;
+        QTest::newRow("grey JPEG colour") << "grey.jpg"
+                                          << "grey.jpg" << 2 << 1 << 1;
+        QTest::newRow("24-bit DDS colour, DDS alpha") << "rgb.dds"
+                                                      << "grey.dds" << 2 << 1 << 5;
+        QTest::newRow("24-bit DDS colour, JPEG alpha") << "rgb.dds"
+                                                       << "grey.jpg" << 2 << 1 << 5;
+        QTest::newRow("JPEG colour, DDS alpha") << "colour.jpg"
+                                                << "grey.dds" << 2 << 1 << 5;
+    }
+    void importedFilesReloadAsImageMagickDecodesThem()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QString, alpha);
+        QFETCH(int, compression);
+        QFETCH(int, levels);
+        QFETCH(int, tolerance);
+        Textures t;
+        for (const QString& input : { colour, alpha }) {
+            const QString error = input.isEmpty() ? QString() : makeInput(t, input);
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        const QString colourPath = t.path(colour.toLatin1().constData());
+        const QString alphaPath = t.path(alpha.toLatin1().constData());
+        plMipmap* mip = t.mipmap("Wall", 8, 8, 0, 2, 0);
+        QMipmap form(mip);
+        t.prompts.openAnswers.push_back({ colourPath });
+        if (alpha.isEmpty()) {
+            emit form.importDDSLink()->activated();
+        } else {
+            t.prompts.openAnswers.push_back({ alphaPath });
+            emit form.importJPEGLink()->activated();
+        }
+        QVERIFY2(t.prompts.messages.empty(), qPrintable(messageTexts(t.prompts)));
+
+        std::unique_ptr<Reloaded> back = saveAndReload(t, "Wall");
+        QVERIFY(back->mip);
+        QCOMPARE(int(back->mip->fCompressionType), compression);
+        QCOMPARE(back->mip->fWidth, 32u);
+        QCOMPARE(back->mip->fHeight, 16u);
+        QCOMPARE(int(back->mip->getNumLevels()), levels);
+        for (unsigned level = 0; level < unsigned(levels); ++level) {
+            const std::vector<uint8_t> reloaded = rgbaOf(back->mip, level);
+            // What was imported is what the saved page holds.
+            QVERIFY2(reloaded == rgbaOf(mip, level), qPrintable(QString::number(level)));
+            const ImageMagick::Image judge = decodeLevel(t, colourPath, level);
+            QVERIFY2(judge.error.empty(), judge.error.c_str());
+            const QString wrong = difference(
+                reloaded, judge.rgba, judge.width, tolerance, alpha.isEmpty() ? "RGBA" : "RGB");
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("level %1 ").arg(level) + wrong));
+        }
+        if (!alpha.isEmpty()) {
+            const ImageMagick::Image judge = ImageMagick::read(alphaPath.toStdString());
+            QVERIFY2(judge.error.empty(), judge.error.c_str());
+            const QString wrong
+                = difference(alphaAsGrey(rgbaOf(back->mip, 0)), judge.rgba, 32, tolerance, "RGB");
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("alpha ") + wrong));
+        }
+    }
+
+    void ddsExportsDecodeInImageMagickAsTheTexture_data()
+    {
+        QTest::addColumn<int>("compression");
+        QTest::addColumn<int>("sub");
+        QTest::addColumn<int>("levels");
+        QTest::addColumn<int>("tolerance");
+        QTest::newRow("DXT1") << 1 << 1 << 6 << 2;
+        QTest::newRow("DXT3") << 1 << 3 << 3 << 2;
+        QTest::newRow("DXT5") << 1 << 5 << 6 << 2;
+        QTest::newRow("ARGB8888") << 0 << 0 << 6 << 0;
+        QTest::newRow("ARGB4444") << 0 << 1 << 2 << 0;
+        QTest::newRow("ARGB1555") << 0 << 2 << 1 << 0;
+        QTest::newRow("greyscale") << 0 << 3 << 1 << 0;
+        QTest::newRow("alpha and greyscale") << 0 << 4 << 1 << 0;
+        QTest::newRow("JPEG") << 2 << 0 << 1 << 0;
+    }
+    void ddsExportsDecodeInImageMagickAsTheTexture()
+    {
+        QFETCH(int, compression);
+        QFETCH(int, sub);
+        QFETCH(int, levels);
+        QFETCH(int, tolerance);
+        Textures t;
+        plMipmap* mip
+            = t.mipmap("Rock", 32, 16, uint8_t(levels), uint8_t(compression), uint8_t(sub));
+        if (compression == plBitmap::kJPEGCompression) {
+            for (const char* input : { "colour.jpg", "grey.jpg" }) {
+                const QString error = makeInput(t, QLatin1String(input));
+                QVERIFY2(error.isEmpty(), qPrintable(error));
+            }
+            const QByteArray colour = fileBytes(t.path("colour.jpg"));
+            const QByteArray alpha = fileBytes(t.path("grey.jpg"));
+            mip->setImageJPEG(colour.constData(), size_t(colour.size()));
+            mip->setAlphaJPEG(alpha.constData(), size_t(alpha.size()));
+        }
+        QMipmap form(mip);
+        const QString out = t.path("out.dds");
+        t.prompts.saveAnswers.push_back({ out, QString() });
+        emit form.exportDDSLink()->activated();
+        QVERIFY(t.prompts.messages.empty());
+        for (unsigned level = 0; level < unsigned(levels); ++level) {
+            const ImageMagick::Image judge = decodeLevel(t, out, level);
+            QVERIFY2(judge.error.empty(), judge.error.c_str());
+            QCOMPARE(judge.width, mip->getLevelWidth(level));
+            QCOMPARE(judge.height, mip->getLevelHeight(level));
+            const QString wrong
+                = difference(judge.rgba, rgbaOf(mip, level), judge.width, tolerance);
+            QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("level %1 ").arg(level) + wrong));
+        }
+    }
+
+    void largeAndCubeMapFilesAreRefusedBeforeTheyAreDecoded_data()
+    {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<QString>("alpha"); // empty: an "Import DDS"
+        QTest::addColumn<QString>("message");
+        const QString shortData
+            = QStringLiteral("The DDS file holds less data than its header says");
+        const QString cube = QStringLiteral("The DDS file holds a cube map, not a single texture");
+        QTest::newRow("JPEG of 60000 x 60000") << "huge.jpg"
+                                               << "grey.dds"
+                                               << "Mipmap size out of range";
+        QTest::newRow("DDS chain of 16384 x 16384") << "chain.dds"
+                                                    << "" << shortData;
+        QTest::newRow("24-bit DDS of 16384 x 16384") << "largergb.dds"
+                                                     << "grey.dds" << shortData;
+        QTest::newRow("cube map DDS") << "cube.dds"
+                                      << "" << cube;
+        QTest::newRow("24-bit cube map DDS") << "cubergb.dds"
+                                             << "grey.dds" << cube;
+        QTest::newRow("24-bit DDS") << "rgb.dds"
+                                    << ""
+                                    << "Unsupported DDS pixel format";
+    }
+    void largeAndCubeMapFilesAreRefusedBeforeTheyAreDecoded()
+    {
+        QFETCH(QString, colour);
+        QFETCH(QString, alpha);
+        QFETCH(QString, message);
+        Textures t;
+        for (const char* input : { "rgb.dds", "grey.dds" }) {
+            const QString error = makeInput(t, QLatin1String(input));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+        }
+        // A small progressive JPEG whose frame header then claims 60000 x
+        // 60000 pixels: decoded, it would take gigabytes.
+        const QString error = magick(QStringList {
+            "-seed", "7", "-size", "16x16", "plasma:", "-interlace", "JPEG", t.path("huge.jpg") });
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QByteArray jpeg = fileBytes(t.path("huge.jpg"));
+        const int frame = jpeg.indexOf("\xFF\xC2");
+        QVERIFY(frame > 0 && jpeg.size() < 1024);
+        jpeg[frame + 5] = jpeg[frame + 7] = char(0xEA);
+        jpeg[frame + 6] = jpeg[frame + 8] = char(0x60);
+        writeBytes(t.path("huge.jpg"), jpeg);
+
+        // DDS headers of 16384 x 16384 pixels without the pixels.
+        plDDSurface chain;
+        chain.fFlags = 0x2100F;
+        chain.fWidth = chain.fHeight = 16384;
+        chain.fMipmapCount = 15;
+        chain.fPFFlags = 0x41;
+        chain.fBitCount = 32;
+        chain.fRBitMask = 0xFF0000;
+        chain.fGBitMask = 0xFF00;
+        chain.fBBitMask = 0xFF;
+        chain.fABitMask = 0xFF000000;
+        chain.fCaps = 0x401008;
+        writeSurface(t.path("chain.dds"), chain);
+        plDDSurface rgb = chain;
+        rgb.fFlags = 0x100F;
+        rgb.fPFFlags = 0x40;
+        rgb.fBitCount = 24;
+        rgb.fABitMask = 0;
+        writeSurface(t.path("largergb.dds"), rgb);
+        QVERIFY(fileBytes(t.path("chain.dds")).size() < 200);
+
+        // Cube maps of six 4 x 4 faces.
+        plDDSurface cube = chain;
+        cube.fFlags = 0x100F;
+        cube.fWidth = cube.fHeight = 4;
+        cube.fCaps = 0x1008;
+        cube.fCaps2 = 0xFE00;
+        std::vector<uint8_t> faces(6 * 4 * 4 * 4, 0x80);
+        cube.setData(faces.size(), faces.data());
+        writeSurface(t.path("cube.dds"), cube);
+        rgb.fWidth = rgb.fHeight = 4;
+        rgb.fCaps = 0x1008;
+        rgb.fCaps2 = 0xFE00;
+        faces.resize(6 * 4 * 4 * 3);
+        rgb.setData(faces.size(), faces.data());
+        writeSurface(t.path("cubergb.dds"), rgb);
+
+        plMipmap* mip = t.mipmap("Wall", 8, 8, 0, 2, 0);
+        const QByteArray before = dataOf(mip);
+        QMipmap form(mip);
+        t.prompts.openAnswers.push_back({ t.path(colour.toLatin1().constData()) });
+        const long peak = peakMemoryKiB();
+        if (alpha.isEmpty()) {
+            emit form.importDDSLink()->activated();
+        } else {
+            t.prompts.openAnswers.push_back({ t.path(alpha.toLatin1().constData()) });
+            emit form.importJPEGLink()->activated();
+        }
+        // Refused from the header: no pixels were allocated or decoded.
+        QVERIFY(peakMemoryKiB() - peak < 64 * 1024);
+        QCOMPARE(t.prompts.messages.size(), size_t(1));
+        QVERIFY2(t.prompts.messages[0].text.contains(message), qPrintable(messageTexts(t.prompts)));
         QCOMPARE(dataOf(mip), before);
     }
 

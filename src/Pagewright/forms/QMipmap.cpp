@@ -5,6 +5,7 @@
 #include "Debug/hsExceptions.h"
 #include "FormPattern.h"
 #include "Objects/Bitmap/plDDSurface.h"
+#include "Objects/Bitmap/plJPEGCodec.h"
 #include "Objects/Bitmap/plMipmap.h"
 #include "Prompts.h"
 #include "QCreatableLink.h"
@@ -17,11 +18,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QImage>
 #include <QLabel>
 #include <QSettings>
 #include <QSpacerItem>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -121,6 +122,17 @@ bool readWhole(const QString& path, std::vector<uint8_t>& bytes)
     return true;
 }
 
+/// A DDS file's 24-bit pixels (masks 0xFF0000, 0xFF00, 0xFF) lie in memory
+/// as B,G,R; the mipmap's colour data is R,G,B. The exchange is its own
+/// inverse.
+std::vector<uint8_t> swapRedAndBlue(const uint8_t* pixels, size_t count)
+{
+    std::vector<uint8_t> out(pixels, pixels + count * 3);
+    for (size_t i = 0; i < count; ++i)
+        std::swap(out[i * 3], out[i * 3 + 2]);
+    return out;
+}
+
 /// Reads a DDS surface from path. A file that cannot be opened throws
 /// OpenFailure; a corrupt one throws hsException.
 void readDDS(const QString& path, plDDSurface& dds)
@@ -186,6 +198,7 @@ void writeColorDDS(const plMipmap* mip, hsStream* S)
     dds.fCaps = plDDSurface::DDSCAPS_TEXTURE;
     std::vector<uint8_t> buffer(dds.fLinearSize);
     mip->extractColorData(buffer.data(), buffer.size());
+    buffer = swapRedAndBlue(buffer.data(), size_t(mip->fWidth) * mip->fHeight);
     dds.setData(buffer.size(), buffer.data());
     dds.write(S);
 }
@@ -209,18 +222,35 @@ void writeAlphaDDS(const plMipmap* mip, hsStream* S)
     dds.write(S);
 }
 
+/// Whether the surface's data holds bytesPerPixel for every pixel of its
+/// first image; told to the user when it does not.
+static bool holdsWholeImage(const plDDSurface& dds, size_t bytesPerPixel)
+{
+    if (dds.data().size() / bytesPerPixel < size_t(dds.fWidth) * dds.fHeight) {
+        Prompts::critical(nullptr, tr("Error importing JPEG"),
+            tr("The DDS file holds less data than its header says"));
+        return false;
+    }
+    return true;
+}
+
 bool colorFromDDS(const plDDSurface& dds, plMipmap* target)
 {
     if (!hasDDSFields(dds))
         return false;
+    dds.checkSingleImage();
     if (!(dds.fPFFlags & plDDSurface::DDPF_RGB) || dds.fBitCount != 24 || dds.fRBitMask != 0xFF0000
         || dds.fGBitMask != 0xFF00 || dds.fBBitMask != 0xFF) {
         Prompts::critical(
             nullptr, tr("Error importing JPEG"), tr("DDS file should be in RGB888 format"));
         return false;
     }
+    if (!holdsWholeImage(dds, 3))
+        return false;
+    const size_t pixels = size_t(dds.fWidth) * dds.fHeight;
+    const std::vector<uint8_t> rgb = swapRedAndBlue(dds.data().data(), pixels);
     target->Create(dds.fWidth, dds.fHeight, 0, plBitmap::kJPEGCompression, 0, 0);
-    target->setColorData(dds.data().data(), dds.data().size());
+    target->setColorData(rgb.data(), rgb.size());
     return true;
 }
 
@@ -228,6 +258,7 @@ bool alphaFromDDS(const plDDSurface& dds, plMipmap* target)
 {
     if (!hasDDSFields(dds))
         return false;
+    dds.checkSingleImage();
     if (!(dds.fPFFlags & plDDSurface::DDPF_LUMINANCE) || dds.fBitCount != 8
         || dds.fRBitMask != 0xFF) {
         Prompts::critical(nullptr, tr("Error importing JPEG"),
@@ -239,8 +270,17 @@ bool alphaFromDDS(const plDDSurface& dds, plMipmap* target)
             nullptr, tr("Error importing JPEG"), tr("Alpha DDS size does not match image size"));
         return false;
     }
+    if (!holdsWholeImage(dds, 1))
+        return false;
     target->setAlphaData(dds.data().data(), dds.data().size());
     return true;
+}
+
+void colorFromJPEG(const std::vector<uint8_t>& bytes, plMipmap* target)
+{
+    const plJPEGCodec::Header header = plJPEGCodec::ReadHeader(bytes.data(), bytes.size());
+    target->Create(header.width, header.height, 0, plBitmap::kJPEGCompression, 0, 0);
+    target->setImageJPEG(bytes.data(), bytes.size());
 }
 
 QMipmap::QMipmap(plCreatable* pCre, QWidget* parent)
@@ -406,6 +446,15 @@ void QMipmap::onImportJPEG()
         Prompts::critical(this, title, tr("Error: Could not open file %1 for reading").arg(path));
         success = false;
     };
+    // Two files are read; a failure in a JPEG file names the one at fault.
+    auto readJPEGFile = [&](const QString& path, const std::function<void()>& read) {
+        try {
+            read();
+        } catch (const hsException& ex) {
+            Prompts::critical(this, title, tr("%1: %2").arg(path, QString::fromUtf8(ex.what())));
+            success = false;
+        }
+    };
 
     // The colour image.
     try {
@@ -415,20 +464,10 @@ void QMipmap::onImportJPEG()
             success = colorFromDDS(dds, &temp) && success;
         } else {
             std::vector<uint8_t> bytes;
-            if (!readWhole(colorPath, bytes)) {
+            if (!readWhole(colorPath, bytes))
                 cannotOpen(colorPath);
-            } else {
-                QImage image;
-                if (!image.loadFromData(bytes.data(), static_cast<int>(bytes.size()))) {
-                    Prompts::critical(
-                        this, title, tr("%1 is not a readable JPEG image").arg(colorPath));
-                    success = false;
-                } else {
-                    temp.Create(static_cast<unsigned>(image.width()),
-                        static_cast<unsigned>(image.height()), 0, plBitmap::kJPEGCompression, 0, 0);
-                    temp.setImageJPEG(bytes.data(), bytes.size());
-                }
-            }
+            else
+                readJPEGFile(colorPath, [&] { colorFromJPEG(bytes, &temp); });
         }
     } catch (const OpenFailure&) {
         cannotOpen(colorPath);
@@ -449,7 +488,7 @@ void QMipmap::onImportJPEG()
                 if (!readWhole(alphaPath, bytes))
                     cannotOpen(alphaPath);
                 else
-                    temp.setAlphaJPEG(bytes.data(), bytes.size());
+                    readJPEGFile(alphaPath, [&] { temp.setAlphaJPEG(bytes.data(), bytes.size()); });
             }
         } catch (const OpenFailure&) {
             cannotOpen(alphaPath);

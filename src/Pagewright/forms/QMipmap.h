@@ -3,6 +3,9 @@
 
 #include "QCreatable.h"
 
+#include <cstdint>
+#include <vector>
+
 class QFlagGroup;
 class QLinkLabel;
 class hsStream;
@@ -21,6 +24,9 @@ void writeAlphaDDS(const plMipmap* mip, hsStream* S);
 /// false, after telling the user, when the surface is of another kind.
 bool colorFromDDS(const plDDSurface& dds, plMipmap* target);
 bool alphaFromDDS(const plDDSurface& dds, plMipmap* target);
+/// Makes target a JPEG mipmap of a whole JPEG file: its size is read from
+/// the header and checked before anything is decoded. Throws hsException.
+void colorFromJPEG(const std::vector<uint8_t>& bytes, plMipmap* target);
 
 /// The form of a mipmap: flags, a summary of its format, its preview and
 /// export to and import from DDS and JPEG files.
