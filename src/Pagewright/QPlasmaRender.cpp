@@ -147,6 +147,15 @@ int QPlasmaRender::listId(const plKey& key, DrawMode mode) const
     return it == fObjects.end() ? -1 : it->second[mode];
 }
 
+std::pair<unsigned int, unsigned int> QPlasmaRender::layerTexture(const plKey& layer) const
+{
+    auto it = fTextures.find(layer);
+    if (it == fTextures.end() || it->second.second == 0 || it->second.first < 0
+        || size_t(it->second.first) >= fTexNames.size())
+        return { 0, 0 };
+    return { fTexNames[size_t(it->second.first)], it->second.second };
+}
+
 void QPlasmaRender::addBounds(const plKey& key)
 {
     fFocus = key;
@@ -354,15 +363,16 @@ bool QPlasmaRender::uploadMipmap(plMipmap* mip, unsigned int name, unsigned int 
         return true;
     }
     for (size_t i = 0; i < mip->getNumLevels(); ++i) {
-        // 32-bit pixels go up as they are stored; the 16- and 8-bit formats
-        // are widened first, since GL reads four bytes a pixel.
+        // Uncompressed pixels are stored B,G,R,A and go up as such; the 16-
+        // and 8-bit formats are widened to that first, since GL reads four
+        // bytes a pixel.
         std::vector<uint8_t> widened;
         if (mip->fSubType != plBitmap::kRGB8888) {
             widened.resize(mip->GetUncompressedSize(i));
             mip->DecompressImage(i, widened.data(), widened.size());
         }
         glTexImage2D(target, GLint(i), GL_RGBA, GLsizei(mip->getLevelWidth(i)),
-            GLsizei(mip->getLevelHeight(i)), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            GLsizei(mip->getLevelHeight(i)), 0, GL_BGRA, GL_UNSIGNED_BYTE,
             widened.empty() ? mip->getLevelData(i) : widened.data());
     }
     return true;

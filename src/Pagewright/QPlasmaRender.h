@@ -48,6 +48,9 @@ public:
     QVector3D centre() const { return QVector3D(fCentre[0], fCentre[1], fCentre[2]); }
     const QTrackball& trackball() const { return fTrackball; }
     int textureCount() const { return fTextureCount; }
+    /// The GL texture name and target that layer is drawn with (0, 0 when
+    /// it is drawn untextured or is not in the table).
+    std::pair<unsigned int, unsigned int> layerTexture(const plKey& layer) const;
     /// The list id of key's object in mode (-1 when not compiled).
     int listId(const plKey& key, DrawMode mode) const;
 

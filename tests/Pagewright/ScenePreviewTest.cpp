@@ -18,6 +18,9 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include <GL/gl.h>
+
+#include <array>
 #include <cmath>
 
 namespace {
@@ -28,6 +31,61 @@ plLocation location()
     loc.setSeqPrefix(4);
     loc.setPageNum(0);
     return loc;
+}
+
+/// The sample age (MOUL) opened in window; the scene object "Table" of its
+/// second page, or null.
+plSceneObject* openSampleTable(PagewrightMain& window, const TempDir& dir)
+{
+    for (const std::string& path : WriteSampleAge(dir.path().string(), PlasmaVer::MOUL))
+        window.openPath(QString::fromStdString(path));
+    for (const plLocation& loc : window.resManager()->getLocations()) {
+        if (window.resManager()->FindPage(loc)->getPage() != SampleAgeInfo::SecondPage())
+            continue;
+        for (const plKey& key : window.resManager()->getKeys(loc, 1))
+            if (key->getName() == "Table")
+                return plSceneObject::Convert(key->getObj(), false);
+    }
+    return nullptr;
+}
+
+/// The sample age opened in a main window of its own, and its table.
+struct SampleScene {
+    IsolatedSettings settings;
+    ScriptedPrompts prompts;
+    PagewrightMain window;
+    TempDir dir;
+    plSceneObject* table = openSampleTable(window, dir);
+};
+
+/// The first layer of the first material the object draws with, or null.
+plLayer* firstLayerOf(const plSceneObject* obj)
+{
+    auto* draw = plDrawInterface::Convert(obj->getDrawInterface()->getObj(), false);
+    auto* spans = draw ? plDrawableSpans::Convert(draw->getDrawable(0)->getObj(), false) : nullptr;
+    auto* material = spans && !spans->fMaterials.empty()
+        ? hsGMaterial::Convert(spans->fMaterials[0]->getObj(), false)
+        : nullptr;
+    return material && !material->fLayers.empty()
+        ? plLayer::Convert(material->fLayers[0]->getObj(), false)
+        : nullptr;
+}
+
+/// Level 0 of the 2D texture that layer is drawn with, read back from GL as
+/// R,G,B,A (empty when it has none).
+std::vector<uint8_t> uploadedPixels(QPlasmaRender* view, const plKey& layer)
+{
+    view->makeCurrent();
+    const std::pair<unsigned int, unsigned int> texture = view->layerTexture(layer);
+    if (texture.second != GL_TEXTURE_2D)
+        return {};
+    glBindTexture(GL_TEXTURE_2D, texture.first);
+    GLint width = 0, height = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 /// The angle (degrees) and axis of a pure rotation matrix.
@@ -117,21 +175,8 @@ private slots:
 
     void previewDrawsTheSpansOfASampleObjectInEveryMode()
     {
-        IsolatedSettings settings;
-        ScriptedPrompts prompts;
-        PagewrightMain window;
-        TempDir dir;
-        const std::vector<std::string> paths = WriteSampleAge(dir.path().string(), PlasmaVer::MOUL);
-        for (const std::string& path : paths)
-            window.openPath(QString::fromStdString(path));
-        plSceneObject* table = nullptr;
-        for (const plLocation& loc : window.resManager()->getLocations()) {
-            if (window.resManager()->FindPage(loc)->getPage() != SampleAgeInfo::SecondPage())
-                continue;
-            for (const plKey& key : window.resManager()->getKeys(loc, 1))
-                if (key->getName() == "Table")
-                    table = plSceneObject::Convert(key->getObj(), false);
-        }
+        SampleScene scene;
+        plSceneObject* table = scene.table;
         QVERIFY(table);
 
         QSceneObj_Preview preview(table);
@@ -148,7 +193,7 @@ private slots:
         const QImage frame = view->grabFrameBuffer();
         QVERIFY(!frame.isNull());
         QCOMPARE(frame.pixelColor(0, 0), QColor(0, 255, 255));
-        QVERIFY(prompts.messages.empty());
+        QVERIFY(scene.prompts.messages.empty());
 
         // The table drawn again after a change to its data: opened, shown
         // and given its textured list, it does not hang or crash.
@@ -171,11 +216,7 @@ private slots:
 
         // A layer made its own base layer, without a texture, is drawn
         // untextured: the walk down its base layers ends.
-        auto* spans = plDrawableSpans::Convert(draw->getDrawable(0)->getObj(), false);
-        QVERIFY(spans && !spans->fMaterials.empty());
-        auto* material = hsGMaterial::Convert(spans->fMaterials[0]->getObj(), false);
-        QVERIFY(material && !material->fLayers.empty());
-        auto* layer = plLayer::Convert(material->fLayers[0]->getObj(), false);
+        plLayer* layer = firstLayerOf(table);
         QVERIFY(layer);
         layer->setTexture(plKey());
         layer->setUnderLay(layer->getKey());
@@ -184,11 +225,74 @@ private slots:
         // A texture of 16-bit pixels goes up widened to the four bytes a
         // pixel that GL reads, never read past its end.
         auto* wide = plMipmap::Convert(
-            addObject(window.resManager(), table->getKey()->getLocation(), 4, "Wide"));
+            addObject(scene.window.resManager(), table->getKey()->getLocation(), 4, "Wide"));
         wide->Create(1024, 1024, 1, plBitmap::kUncompressed, plBitmap::kRGB4444, 0);
         layer->setTexture(wide->getKey());
         QCOMPARE(drawnAgain(), view->zoom());
-        QVERIFY(prompts.messages.empty());
+        QVERIFY(scene.prompts.messages.empty());
+    }
+
+    void texturesGoUpInTheColoursTheyHold()
+    {
+        SampleScene scene;
+        plSceneObject* table = scene.table;
+        QVERIFY(table);
+        plLayer* layer = firstLayerOf(table);
+        QVERIFY(layer);
+
+        // Each texture is one colour, about red 200, green 40, blue 10.
+        struct Case {
+            const char* name;
+            uint8_t compression;
+            uint8_t sub;
+            std::vector<uint8_t> pixel; // as stored
+            std::array<int, 4> shown; // R,G,B,A
+            int tolerance;
+        };
+        const Case cases[] = {
+            { "ARGB8888", plBitmap::kUncompressed, plBitmap::kRGB8888, { 10, 40, 200, 255 },
+                { 200, 40, 10, 255 }, 0 },
+            { "ARGB4444", plBitmap::kUncompressed, plBitmap::kRGB4444, { 0x21, 0xFC },
+                { 204, 34, 17, 255 }, 0 },
+            { "ARGB1555", plBitmap::kUncompressed, plBitmap::kRGB1555, { 0xA1, 0xE4 },
+                { 205, 41, 8, 255 }, 0 },
+            // Colour 0 and colour 1 both 565 (25, 10, 1), every index 0.
+            { "DXT1", plBitmap::kDirectXCompression, plBitmap::kDXT1,
+                { 0x41, 0xC9, 0x41, 0xC9, 0, 0, 0, 0 }, { 205, 40, 8, 255 }, 2 },
+            { "JPEG", plBitmap::kJPEGCompression, 0, { 200, 40, 10 }, { 200, 40, 10, 255 }, 3 },
+        };
+        for (const Case& c : cases) {
+            auto* mip = plMipmap::Convert(
+                addObject(scene.window.resManager(), table->getKey()->getLocation(), 4, c.name));
+            mip->Create(4, 4, 1, c.compression,
+                c.compression == plBitmap::kDirectXCompression ? 0 : c.sub,
+                c.compression == plBitmap::kDirectXCompression ? c.sub : 0);
+            if (c.compression == plBitmap::kJPEGCompression) {
+                std::vector<uint8_t> rgb;
+                for (int i = 0; i < 16; ++i)
+                    rgb.insert(rgb.end(), c.pixel.begin(), c.pixel.end());
+                mip->setColorData(rgb.data(), rgb.size());
+            } else {
+                for (size_t i = 0; i < mip->fImageData.size(); ++i)
+                    mip->fImageData[i] = c.pixel[i % c.pixel.size()];
+            }
+            layer->setTexture(mip->getKey());
+
+            QSceneObj_Preview preview(table);
+            preview.resize(100, 100);
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            const std::vector<uint8_t> pixels = uploadedPixels(preview.view(), layer->getKey());
+            QVERIFY2(pixels.size() == 4 * 4 * 4, c.name);
+            for (int channel = 0; channel < 4; ++channel)
+                QVERIFY2(
+                    std::abs(pixels[size_t(channel)] - c.shown[size_t(channel)]) <= c.tolerance,
+                    qPrintable(QStringLiteral("%1 channel %2: %3")
+                                   .arg(QLatin1String(c.name))
+                                   .arg(channel)
+                                   .arg(pixels[size_t(channel)])));
+        }
+        QVERIFY(scene.prompts.messages.empty());
     }
 };
 
