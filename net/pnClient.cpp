@@ -178,7 +178,7 @@ ENetError pnClient::performConnect(std::unique_ptr<pnRC4Socket> sock)
 
     pnSocketInterface* iface;
     {
-        std::lock_guard<std::mutex> guard(fLock);
+        std::unique_lock<std::shared_mutex> guard(fLock);
         fSock = sock.release();
         fDispatcher = createDispatcher();
         if (fThreaded)
@@ -277,7 +277,7 @@ void pnClient::disconnect()
         // callback runs, and dropping it needs no lock (a sender blocked on
         // a full connection holds the lock and is woken by the drop).
         if (fSock)
-            fSock->drop();
+            fSock->hangUp();
         fReleasePending = true;
         return;
     }
@@ -287,18 +287,19 @@ void pnClient::disconnect()
 void pnClient::release()
 {
     // Only the owner's thread changes the socket pointer, so it is read here
-    // without the lock; the drop wakes a reader thread waiting inside a
-    // message and a sender waiting on a full connection (which holds the lock).
+    // without the lock; the hang-up wakes a reader thread waiting inside a
+    // message and a sender waiting on a full connection (which holds the
+    // lock), and neither logs the transfer it cuts short.
     if (fSock)
-        fSock->drop();
+        fSock->hangUp();
     pnSocketInterface* iface;
     {
-        std::lock_guard<std::mutex> guard(fLock);
+        std::unique_lock<std::shared_mutex> guard(fLock);
         iface = fIface;
         fIface = nullptr;
     }
     delete iface; // stops and waits for the reader thread
-    std::lock_guard<std::mutex> guard(fLock);
+    std::unique_lock<std::shared_mutex> guard(fLock);
     delete fDispatcher;
     fDispatcher = nullptr;
     delete fSock;
@@ -308,7 +309,7 @@ void pnClient::release()
 
 bool pnClient::isConnected() const
 {
-    std::lock_guard<std::mutex> guard(fLock);
+    std::shared_lock<std::shared_mutex> guard(fLock);
     return fSock && fSock->isConnected();
 }
 
@@ -316,7 +317,7 @@ void pnClient::run()
 {
     pnSocketInterface* iface;
     {
-        std::lock_guard<std::mutex> guard(fLock);
+        std::shared_lock<std::shared_mutex> guard(fLock);
         iface = fIface;
     }
     if (!iface || pnSocketInterface::IsDispatching(fDispatcher))
@@ -328,7 +329,7 @@ void pnClient::run()
 
 bool pnClient::sendMessage(const msgparm_t* fields, const pnNetMsg* msg)
 {
-    std::lock_guard<std::mutex> guard(fLock);
+    std::shared_lock<std::shared_mutex> guard(fLock);
     if (!fSock || !fSock->isConnected()) {
         plDebug::Error("Cannot send %s: not connected", msg ? msg->fMsgName : "a message");
         return false;
@@ -338,7 +339,7 @@ bool pnClient::sendMessage(const msgparm_t* fields, const pnNetMsg* msg)
 
 bool pnClient::sendRaw(const void* data, unsigned size)
 {
-    std::lock_guard<std::mutex> guard(fLock);
+    std::shared_lock<std::shared_mutex> guard(fLock);
     if (!fSock || !fSock->isConnected()) {
         plDebug::Error("Cannot send to the %s server: not connected", names().lower);
         return false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <vector>
 
 class pnDispatcher;
@@ -127,7 +128,12 @@ private:
     int fKeyG = 0;
     unsigned fTimeoutMs;
 
-    mutable std::mutex fLock; // guards the socket pointer against sends during release
+    // Guards the socket, driver and dispatcher pointers: senders, `run` and
+    // `isConnected` share it, so a sender waiting on a full connection
+    // never holds up the owner (whose polling may be what empties it);
+    // connect and release take it alone, after the hang-up has woken any
+    // waiting sender.
+    mutable std::shared_mutex fLock;
     pnRC4Socket* fSock = nullptr;
     pnDispatcher* fDispatcher = nullptr;
     std::atomic<bool> fReleasePending { false };

@@ -92,8 +92,9 @@ public:
             size_t have = body.size();
             body.resize(have + piece);
             if (!sock->recvAll(body.data() + have, piece)) {
-                plDebug::Error("%s (id %u) is truncated: %zu of %zu bytes arrived",
-                    name ? name : "File server message", id, have, want);
+                if (!sock->hungUp())
+                    plDebug::Error("%s (id %u) is truncated: %zu of %zu bytes arrived",
+                        name ? name : "File server message", id, have, want);
                 return false;
             }
         }

@@ -202,11 +202,14 @@ msgparm_t* pnSocket::readFields(msgparm_t* fields, const pnNetMsg* msg)
     }
 
     if (problem) {
-        if (reason != kNetErrDisconnected || isConnected())
-            plDebug::Error(
-                "Dropping the connection: %s from the server is bad: %s", msg->fMsgName, problem);
-        else
-            plDebug::Error("Connection lost while reading %s", msg->fMsgName);
+        // After the owner's hang-up the read was cut short on purpose.
+        if (!hungUp()) {
+            if (reason != kNetErrDisconnected || isConnected())
+                plDebug::Error("Dropping the connection: %s from the server is bad: %s",
+                    msg->fMsgName, problem);
+            else
+                plDebug::Error("Connection lost while reading %s", msg->fMsgName);
+        }
         drop(reason);
         NCFreeMessage(fields, msg);
         return nullptr;

@@ -63,6 +63,14 @@ int timeoutArgument(unsigned milliseconds)
     return milliseconds > unsigned(INT_MAX) ? INT_MAX : int(milliseconds);
 }
 
+std::atomic<pnSocket::WaitObserver> sWaitObserver { nullptr };
+
+void notifyWait(const pnSocket* sock, pnSocket::WaitKind kind)
+{
+    if (pnSocket::WaitObserver observer = sWaitObserver.load())
+        observer(sock, kind);
+}
+
 enum ConnectResult { kConnected, kConnectFailed, kConnectTimedOut };
 
 // Connects a new socket, waiting at most `timeoutMs` (< 0: without limit)
@@ -112,10 +120,16 @@ pnSocket::~pnSocket()
     close(false);
 }
 
+void pnSocket::SetWaitObserver(WaitObserver observer)
+{
+    sWaitObserver = observer;
+}
+
 bool pnSocket::connect(const char* host, unsigned short port)
 {
     close(false);
     fLastError = kNetSuccess;
+    fHungUp = false;
     char service[8];
     snprintf(service, sizeof(service), "%hu", port);
     addrinfo hints;
@@ -241,17 +255,28 @@ void pnSocket::drop(ENetError reason)
         ::shutdown(fHandle, SHUT_RDWR);
 }
 
+void pnSocket::hangUp()
+{
+    // Set before the drop, so that a thread woken by it finds the flag.
+    fHungUp = true;
+    drop(kNetErrDisconnected);
+}
+
 bool pnSocket::waitReady(short events, const char* what)
 {
+    notifyWait(this, events == POLLOUT ? kWaitInSend : kWaitInRecv);
     short revents = 0;
     int rc = pollOne(fHandle, events, timeoutArgument(fTimeoutMs), revents);
     if (rc > 0 && !(revents & POLLNVAL))
         return true;
     if (rc == 0) {
-        plDebug::Error("%s timed out after %u ms", what, fTimeoutMs);
+        if (!hungUp())
+            plDebug::Error("%s timed out after %u ms", what, fTimeoutMs);
         drop(kNetErrTimeout);
     } else {
-        plDebug::Error("%s failed: %s", what, rc < 0 ? systemText(errno).c_str() : "bad handle");
+        if (!hungUp())
+            plDebug::Error(
+                "%s failed: %s", what, rc < 0 ? systemText(errno).c_str() : "bad handle");
         drop();
     }
     return false;
@@ -260,7 +285,8 @@ bool pnSocket::waitReady(short events, const char* what)
 long pnSocket::send(const void* buffer, unsigned size)
 {
     if (!isConnected() || fHandle < 0) {
-        plDebug::Error("Send failed: %s", "not connected");
+        if (!hungUp())
+            plDebug::Error("Send failed: %s", "not connected");
         return -1;
     }
     const char* data = static_cast<const char*>(buffer);
@@ -279,7 +305,8 @@ long pnSocket::send(const void* buffer, unsigned size)
                 return -1;
             continue;
         }
-        plDebug::Error("Send failed: %s", systemText(sent < 0 ? errno : EPIPE).c_str());
+        if (!hungUp())
+            plDebug::Error("Send failed: %s", systemText(sent < 0 ? errno : EPIPE).c_str());
         drop();
         return -1;
     }
@@ -291,7 +318,9 @@ long pnSocket::recv(void* buffer, unsigned size)
     if (size == 0)
         return 0;
     if (!isConnected() || fHandle < 0) {
-        plDebug::Error("Recv failed: %s", "not connected");
+        // After a hang-up this is the reader that the hang-up woke.
+        if (!hungUp())
+            plDebug::Error("Recv failed: %s", "not connected");
         return -1;
     }
     for (;;) {
@@ -309,7 +338,7 @@ long pnSocket::recv(void* buffer, unsigned size)
                 return -1;
             continue;
         }
-        if (errno != ECONNRESET) // a reset is the peer's ordinary way out
+        if (errno != ECONNRESET && !hungUp()) // a reset is the peer's ordinary way out
             plDebug::Error("Recv failed: %s", systemText(errno).c_str());
         drop();
         return -1;
@@ -321,7 +350,8 @@ long pnSocket::peek(void* buffer, unsigned size)
     if (size == 0)
         return 0;
     if (!isConnected() || fHandle < 0) {
-        plDebug::Error("Peek failed: %s", "not connected");
+        if (!hungUp())
+            plDebug::Error("Peek failed: %s", "not connected");
         return -1;
     }
     for (;;) {
@@ -335,10 +365,11 @@ long pnSocket::peek(void* buffer, unsigned size)
             int rc = pollOne(fHandle, POLLIN, timeoutArgument(fTimeoutMs), revents);
             if (rc > 0 && !(revents & POLLNVAL))
                 continue;
-            plDebug::Error("Peek failed: %s", rc == 0 ? "timed out" : "bad handle");
+            if (!hungUp())
+                plDebug::Error("Peek failed: %s", rc == 0 ? "timed out" : "bad handle");
             return -1;
         }
-        if (errno != ECONNRESET)
+        if (errno != ECONNRESET && !hungUp())
             plDebug::Error("Peek failed: %s", systemText(errno).c_str());
         return -1;
     }
@@ -349,11 +380,14 @@ bool pnSocket::waitForData(unsigned usec)
     if (!isConnected() || fHandle < 0)
         return false;
     unsigned milliseconds = usec / 1000 + (usec % 1000 ? 1 : 0);
+    if (milliseconds)
+        notifyWait(this, kWaitForData);
     short revents = 0;
     int rc = pollOne(fHandle, POLLIN, int(milliseconds), revents);
     if (rc < 0 || (rc > 0 && (revents & POLLNVAL))) {
-        plDebug::Error(
-            "Wait for data failed: %s", rc < 0 ? systemText(errno).c_str() : "bad handle");
+        if (!hungUp())
+            plDebug::Error(
+                "Wait for data failed: %s", rc < 0 ? systemText(errno).c_str() : "bad handle");
         drop();
         return false;
     }

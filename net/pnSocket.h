@@ -48,6 +48,13 @@ public:
     /// Ends the connection at once (both directions shut down, not
     /// connected) and keeps the descriptor until `close` or destruction.
     void drop(ENetError reason = kNetErrDisconnected);
+    /// Ends the connection on its owner's request: as `drop`, and the
+    /// transfers that the end cuts short (a reader waiting for data or inside
+    /// a message, a sender waiting on a full connection) and any later ones
+    /// fail without a log line, since nothing went wrong.
+    void hangUp();
+    /// True once `hangUp` has ended the connection.
+    bool hungUp() const { return fHungUp.load(); }
 
     /// Sends every byte or fails: returns `size`, or -1 when the connection
     /// failed (the socket is then disconnected).
@@ -83,6 +90,19 @@ public:
     /// Why the connection ended (kNetSuccess while it is up).
     ENetError lastError() const { return fLastError.load(); }
 
+    /// What a thread is about to wait for.
+    enum WaitKind {
+        kWaitForData, ///< waitForData, between messages
+        kWaitInRecv, ///< a read that needs more bytes from the peer
+        kWaitInSend, ///< a send on a full connection
+    };
+    typedef void (*WaitObserver)(const pnSocket* sock, WaitKind kind);
+    /// Sets the process-wide observer (null: none, the default), called on
+    /// a thread right before it waits for the peer. The wait that follows
+    /// ends only when the peer acts, the connection ends or the timeout
+    /// passes, so a test can meet a blocked reader or sender through it.
+    static void SetWaitObserver(WaitObserver observer);
+
     /// Encodes one message (its u16 id, then its fields) and sends it with one
     /// call of `send`. False for a null descriptor, a message that cannot be
     /// encoded (a string longer than 65535 units, counted data without a
@@ -112,6 +132,7 @@ private:
     int fHandle;
     std::atomic<bool> fConnected;
     std::atomic<ENetError> fLastError { kNetSuccess };
+    std::atomic<bool> fHungUp { false };
     unsigned fTimeoutMs = kDefaultTimeoutMs;
 };
 

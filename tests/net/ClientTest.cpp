@@ -31,17 +31,6 @@ namespace {
 const uint8_t kUuidTail[8] = { 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF };
 const plUuid kClientUuid(0xA0A1A2A3, 0xA4A5, 0xA6A7, kUuidTail);
 
-bool eventually(const std::function<bool()>& condition, int timeoutMs = kit::kWaitMs)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 unsigned generatorOf(uint8_t connType)
 {
     switch (connType) {
@@ -445,11 +434,12 @@ TEST(pnClient, AnExceptionInACallbackEndsOnlyTheConnection)
         ASSERT_EQ(conn.connect(), kNetSuccess);
         ASSERT_TRUE(conn.server.write(ByteWriter().u16(kAuth2Cli_KickedOff).u32(1)));
         conn.client.run();
-        EXPECT_TRUE(eventually([&] { return !conn.client.isConnected(); }));
+        // The client marks itself disconnected before its end shuts down.
+        EXPECT_TRUE(conn.server.waitForClose());
+        EXPECT_FALSE(conn.client.isConnected());
         EXPECT_TRUE(log.contains("Dropping the connection after an error while reading: callback "
                                  "failed"))
             << log.joined();
-        EXPECT_TRUE(conn.server.waitForClose());
     }
 }
 
@@ -471,29 +461,59 @@ TEST(pnClient, DisconnectFromInsideACallbackDoesNotDeadlock)
         ASSERT_TRUE(conn.server.write(
             ByteWriter().u16(kAuth2Cli_KickedOff).u32(1).u16(kAuth2Cli_KickedOff).u32(2)));
         conn.client.run();
-        EXPECT_TRUE(eventually([&] { return calls == 1 && !conn.client.isConnected(); }));
         EXPECT_TRUE(conn.server.waitForClose());
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(conn.client.isConnected());
         conn.client.disconnect(); // releases the connection's objects
         EXPECT_EQ(calls, 1);
     }
 }
 
-TEST(pnClient, DisconnectWakesAReaderWaitingInsideAMessage)
+TEST(pnClient, DisconnectWakesTheReaderWhereverItWaitsAndLogsNothing)
 {
-    Connection conn(pnClient::kConnTypeCliToAuth, GET_Auth2Cli, true);
-    ASSERT_EQ(conn.connect(), kNetSuccess); // the read timeout stays at 30 seconds
-    ASSERT_TRUE(conn.server.write(ByteWriter().u16(kAuth2Cli_AcctPlayerInfo).u16(0)));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the reader is inside the message
-    auto start = std::chrono::steady_clock::now();
-    conn.client.disconnect();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-    EXPECT_FALSE(conn.client.isConnected());
-    EXPECT_TRUE(conn.server.waitForClose());
+    struct Case {
+        const char* what;
+        Bytes sent; // by the server before the disconnect
+        size_t replies; // dispatched before the reader waits again
+        pnSocket::WaitKind wait;
+    } cases[] = {
+        { "between messages", ByteWriter().u16(kAuth2Cli_KickedOff).u32(1), 1,
+            pnSocket::kWaitForData },
+        { "inside a message", ByteWriter().u16(kAuth2Cli_AcctPlayerInfo).u16(0), 0,
+            pnSocket::kWaitInRecv },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        kit::BlockedWaits waits;
+        kit::LogCapture log;
+        Connection conn(pnClient::kConnTypeCliToAuth, GET_Auth2Cli, true);
+        conn.client.setTimeout(120000); // a missed wake-up shows as minutes
+        ASSERT_EQ(conn.connect(), kNetSuccess);
+        // Reset on the reader thread inside the callback: the next wait
+        // noted is the one after the dispatch.
+        conn.client.setCallback([&](TestClient&, const pnNetMsg*, msgparm_t*) { waits.reset(); });
+        waits.reset();
+        ASSERT_TRUE(conn.server.write(c.sent));
+        ASSERT_TRUE(conn.client.waitForReplies(c.replies));
+        ASSERT_TRUE(waits.waitFor(c.wait)); // the reader is blocked now
+
+        auto start = std::chrono::steady_clock::now();
+        conn.client.disconnect();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_FALSE(conn.client.isConnected());
+        EXPECT_TRUE(conn.server.waitForClose());
+        EXPECT_EQ(conn.client.received().size(), c.replies);
+        // The owner asked for the end: the cut-short read is no error.
+        EXPECT_TRUE(log.errors().empty()) << log.joined();
+    }
 }
 
 TEST(pnClient, DisconnectWakesASenderBlockedOnAFullConnection)
 {
+    kit::BlockedWaits waits;
+    kit::LogCapture log;
     Connection conn(pnClient::kConnTypeCliToAuth, GET_Auth2Cli, true);
+    conn.client.setTimeout(120000);
     ASSERT_EQ(conn.connect(), kNetSuccess); // the server never reads again
     const pnNetMsg* traceback = GET_Cli2Auth(kCli2Auth_LogPythonTraceback);
     Message big(traceback);
@@ -503,12 +523,13 @@ TEST(pnClient, DisconnectWakesASenderBlockedOnAFullConnection)
         for (int i = 0; i < 1000 && !sendFailed; ++i)
             sendFailed = !conn.client.sendMessage(big.fields(), traceback);
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the sender is blocked
+    EXPECT_TRUE(waits.waitFor(pnSocket::kWaitInSend)); // the sender is blocked now
     auto start = std::chrono::steady_clock::now();
     conn.client.disconnect();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     sender.join();
     EXPECT_TRUE(sendFailed);
+    EXPECT_TRUE(log.errors().empty()) << log.joined();
 }
 
 TEST(pnClient, SendingWhileNotConnectedIsAnError)

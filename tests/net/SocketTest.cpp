@@ -5,8 +5,8 @@
 #include "pnRC4Socket.h"
 #include "pnSocket.h"
 
-#include <fcntl.h>
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -263,10 +263,14 @@ TEST(pnRC4Socket, EnciphersBothDirectionsAsOneStream)
 TEST(pnRC4Socket, ReadsEveryByteAskedAcrossSegments)
 {
     Pair<pnRC4Socket> p;
+    kit::BlockedWaits waits;
     kit::ScriptedServer server([&] {
+        // One byte per read: the next goes out once the reader waits for it.
         for (uint8_t i = 0; i < 10; ++i) {
+            waits.reset();
             p.peer.write({ i });
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (i < 9 && !waits.waitFor(pnSocket::kWaitInRecv))
+                return;
         }
     });
     unsigned char buffer[10];

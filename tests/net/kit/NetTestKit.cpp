@@ -357,9 +357,11 @@ void ScriptedServer::join()
 
 LogCapture::LogCapture()
 {
-    plDebug::SetCaptureSink([this](int, const std::string& line) {
+    plDebug::SetCaptureSink([this](int level, const std::string& line) {
         std::lock_guard<std::mutex> guard(fLock);
         fLines.push_back(line);
+        if (level == plDebug::kErrors)
+            fErrors.push_back(line);
     });
 }
 
@@ -372,6 +374,12 @@ std::vector<std::string> LogCapture::lines() const
 {
     std::lock_guard<std::mutex> guard(fLock);
     return fLines;
+}
+
+std::vector<std::string> LogCapture::errors() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fErrors;
 }
 
 bool LogCapture::contains(const std::string& text) const
@@ -391,6 +399,54 @@ std::string LogCapture::joined() const
     for (const std::string& line : fLines)
         out += line + "\n";
     return out;
+}
+
+namespace {
+
+    // The one live BlockedWaits; the observer runs on the socket's threads.
+    std::mutex sWaitsLock;
+    BlockedWaits* sWaits = nullptr;
+
+} // namespace
+
+BlockedWaits::BlockedWaits()
+{
+    std::lock_guard<std::mutex> guard(sWaitsLock);
+    if (sWaits)
+        throw std::logic_error("only one BlockedWaits at a time");
+    sWaits = this;
+    pnSocket::SetWaitObserver(&BlockedWaits::observe);
+}
+
+BlockedWaits::~BlockedWaits()
+{
+    pnSocket::SetWaitObserver(nullptr);
+    std::lock_guard<std::mutex> guard(sWaitsLock); // no observer call is left running
+    sWaits = nullptr;
+}
+
+void BlockedWaits::observe(const pnSocket*, pnSocket::WaitKind kind)
+{
+    std::lock_guard<std::mutex> guard(sWaitsLock);
+    if (!sWaits)
+        return;
+    std::lock_guard<std::mutex> inner(sWaits->fLock);
+    ++sWaits->fSeen[kind];
+    sWaits->fChanged.notify_all();
+}
+
+void BlockedWaits::reset()
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    for (unsigned& seen : fSeen)
+        seen = 0;
+}
+
+bool BlockedWaits::waitFor(pnSocket::WaitKind kind, int timeoutMs)
+{
+    std::unique_lock<std::mutex> guard(fLock);
+    return fChanged.wait_for(
+        guard, std::chrono::milliseconds(timeoutMs), [&] { return fSeen[kind] > 0; });
 }
 
 } // namespace kit

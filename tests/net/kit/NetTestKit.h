@@ -9,7 +9,9 @@
 #include "Util/plUuid.h"
 #include "crypt/pnBigInteger.h"
 #include "crypt/pnRC4.h"
+#include "pnSocket.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -174,12 +176,40 @@ public:
     LogCapture();
     ~LogCapture();
     std::vector<std::string> lines() const;
+    /// The lines logged as errors.
+    std::vector<std::string> errors() const;
     bool contains(const std::string& text) const;
     std::string joined() const;
 
 private:
     mutable std::mutex fLock;
     std::vector<std::string> fLines;
+    std::vector<std::string> fErrors;
+};
+
+/// Meets threads that block inside KorvaneNet's sockets: while it lives,
+/// every wait for the peer is noted by kind, and a test waits here until a
+/// reader or sender has begun the wait that only the peer, the end of the
+/// connection or the socket's timeout can finish. One at a time.
+class BlockedWaits {
+public:
+    BlockedWaits();
+    ~BlockedWaits();
+    BlockedWaits(const BlockedWaits&) = delete;
+    BlockedWaits& operator=(const BlockedWaits&) = delete;
+
+    /// Forgets the waits noted so far.
+    void reset();
+    /// True when a wait of `kind` begins (or began since the last reset)
+    /// within `timeoutMs`.
+    bool waitFor(pnSocket::WaitKind kind, int timeoutMs = kWaitMs);
+
+private:
+    static void observe(const pnSocket* sock, pnSocket::WaitKind kind);
+
+    std::mutex fLock;
+    std::condition_variable fChanged;
+    unsigned fSeen[3] = {};
 };
 
 } // namespace kit
