@@ -172,9 +172,13 @@ TEST(pnClient, KeyExchangeKeysBothDirectionsAndRepliesWaitForRun)
         EXPECT_EQ(pingValue, 1234u);
         EXPECT_EQ(pingTrans, 77u);
 
-        auto start = std::chrono::steady_clock::now();
-        conn.client.run(); // nothing waiting: returns at once
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+        {
+            kit::BlockedWaits waits;
+            conn.client.run(); // nothing waiting: returns without waiting for the server
+            for (pnSocket::WaitKind kind :
+                { pnSocket::kWaitForData, pnSocket::kWaitInRecv, pnSocket::kWaitInSend })
+                EXPECT_FALSE(waits.waitFor(kind, 0)) << kind;
+        }
 
         const pnNetMsg* ping = GET_Cli2Auth(kCli2Auth_PingRequest);
         Message request(ping);
