@@ -8,9 +8,11 @@
 #
 # Encrypts and then decrypts the file with `Lockbind aes` and, in the same
 # run, with `openssl enc -aes-128-cbc`; prints the median time of each
-# round trip and the ratio Lockbind/openssl (target: at most 1.5). Then
-# prints Lockbind's XTEA throughput in MiB/s. Every result is compared with
-# the original file.
+# round trip and the ratio Lockbind/openssl (target: at most 1.0). Then
+# prints Lockbind's peak memory (maximum resident set, from /usr/bin/time)
+# for encrypting and decrypting the file in place (target: under 64 MiB for
+# the default 256 MiB file, and not growing with it), and its XTEA
+# throughput in MiB/s. Every result is compared with the original file.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,10 +25,11 @@ if [ ! -x "$lockbind" ]; then
     exit 1
 fi
 command -v openssl >/dev/null || { echo "openssl is not installed" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "/usr/bin/time is not installed (Debian package time)" >&2; exit 1; }
 
 work=${BENCH_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/lockbind-bench.XXXXXX")}
 mkdir -p "$work"
-cleanup() { rm -f "$work"/data.bin "$work"/data.bin.out* "$work"/ossl.*; [ -n "${BENCH_DIR:-}" ] || rmdir "$work"; }
+cleanup() { rm -f "$work"/data.bin "$work"/data.bin.out* "$work"/ossl.* "$work"/inplace.bin "$work"/time.txt; [ -n "${BENCH_DIR:-}" ] || rmdir "$work"; }
 trap cleanup EXIT
 
 now_ns() { date +%s%N; }
@@ -88,6 +91,16 @@ for _ in $(seq "$runs"); do
     xtea_dec+=("$d")
 done
 
+# Peak memory of one in-place encryption and decryption, in KiB.
+peak_kib() { # $@ = command
+    /usr/bin/time -f %M -o "$work/time.txt" "$@" >/dev/null
+    tail -n 1 "$work/time.txt"
+}
+cp "$work/data.bin" "$work/inplace.bin"
+enc_kib=$(peak_kib "$lockbind" aes -quiet "$work/inplace.bin")
+dec_kib=$(peak_kib "$lockbind" decrypt -quiet "$work/inplace.bin")
+cmp -s "$work/data.bin" "$work/inplace.bin" || { echo "Lockbind in-place round trip differs" >&2; exit 1; }
+
 lb=$(median "${lb_totals[@]}")
 ossl=$(median "${ossl_totals[@]}")
 xe=$(median "${xtea_enc[@]}")
@@ -96,7 +109,11 @@ xd=$(median "${xtea_dec[@]}")
 echo "Round trip (encrypt + decrypt) of $size_mib MiB, median of $runs runs:"
 echo "  Lockbind aes:             $(seconds "$lb") s"
 echo "  openssl enc -aes-128-cbc: $(seconds "$ossl") s"
-awk -v a="$lb" -v b="$ossl" 'BEGIN { printf "  ratio Lockbind/openssl:   %.2f (target <= 1.5)\n", a / b }'
+awk -v a="$lb" -v b="$ossl" 'BEGIN { printf "  ratio Lockbind/openssl:   %.2f (target <= 1.0)\n", a / b }'
+echo "Lockbind peak memory (maximum resident set) for $size_mib MiB in place:"
+awk -v e="$enc_kib" -v d="$dec_kib" 'BEGIN {
+    printf "  aes encrypt: %.1f MiB\n  decrypt:     %.1f MiB   (target < 64 MiB)\n", e / 1024, d / 1024
+}'
 echo "Lockbind xtea, median of $runs runs:"
 awk -v mib="$size_mib" -v e="$xe" -v d="$xd" 'BEGIN {
     printf "  encrypt: %.1f MiB/s (%.3f s)\n", mib / (e / 1e9), e / 1e9

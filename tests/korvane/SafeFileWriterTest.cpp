@@ -31,11 +31,7 @@ namespace {
 
 std::vector<std::string> entriesIn(const fs::path& folder)
 {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return TempDir::namesIn(folder);
 }
 
 mode_t modeOf(const std::string& path)

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 /// A fresh folder under the system's temporary folder, removed with
 /// everything in it when the object goes away.
@@ -20,6 +21,8 @@ public:
     std::string write(const std::string& name, const std::string& contents) const;
     /// Reads a whole file; empty when it cannot be read.
     static std::string read(const std::string& path);
+    /// The names in a folder (hidden ones too), sorted.
+    static std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
 private:
     std::filesystem::path fPath;

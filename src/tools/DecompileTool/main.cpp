@@ -123,6 +123,8 @@ int main(int argc, char** argv)
 
     plDebug::Init(plDebug::kAll);
     hsMappedFile::InstallFaultGuard("Error: a page file changed on disk while it was being read\n");
+    // A run stopped by a signal takes its temporary files with it.
+    hsSafeFileWriter::RemoveOnStopSignals();
     plResManager mgr;
     mgr.setMapPageFiles(true);
     mgr.setVer(ver, true);

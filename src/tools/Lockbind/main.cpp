@@ -1,23 +1,23 @@
 // Lockbind encrypts game data files with one of Korvane's encryption kinds,
 // or decrypts them whatever kind they use, in place or into new files.
 //
-// Every result is first written to a temporary file beside its target and
-// renamed over it only when the whole write succeeded, so a failure never
-// destroys the input. The key is never printed.
+// Files go through in blocks of a fixed size, so a run needs no more memory
+// for a large file than for a small one. Every result is saved through the
+// library's safe writer, so a failure never destroys the input, and a run
+// stopped by a signal leaves no temporary file. The key is never printed.
 
 #include "Debug/hsExceptions.h"
 #include "Stream/hsFileStream.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "Stream/plEncryptedStream.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -105,71 +105,6 @@ bool freeOutputName(const std::string& path, std::string& name, std::string& err
     return false;
 }
 
-/// Writes a result to `target` through a temporary file beside it: `writer`
-/// fills the temporary file (and throws or returns false on failure); the
-/// file is renamed over the target only after it was completely written.
-/// When replacing, the target keeps its permission bits. False with the
-/// reason in `error` when anything fails; the target is then untouched.
-bool writeThroughTemporary(const std::string& outputName, bool replacing,
-    const std::function<bool(const std::string&)>& writer, std::string& error)
-{
-    std::string target = hsFileStream::NativePath(outputName);
-    mode_t mode;
-    if (replacing) {
-        // Replace the file a link points to, not the link itself.
-        char* resolved = realpath(target.c_str(), nullptr);
-        if (!resolved) {
-            error = errnoText(errno, "cannot resolve the path");
-            return false;
-        }
-        target = resolved;
-        free(resolved);
-        struct stat info;
-        if (stat(target.c_str(), &info) != 0 || access(target.c_str(), W_OK) != 0) {
-            error = errnoText(errno, "cannot be written");
-            return false;
-        }
-        mode = info.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    std::vector<char> temp(target.begin(), target.end());
-    const char suffix[] = ".lockbind-XXXXXX";
-    temp.insert(temp.end(), suffix, suffix + sizeof(suffix));
-    int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = errnoText(errno, "cannot create a temporary file");
-        return false;
-    }
-    close(fd);
-    std::string tempPath(temp.data());
-
-    bool written = false;
-    try {
-        written = writer(tempPath);
-        if (!written)
-            error = "cannot open the output file for writing";
-    } catch (const std::exception& e) {
-        error = e.what();
-    } catch (...) {
-        error = "unknown error";
-    }
-    if (written && chmod(tempPath.c_str(), mode) != 0) {
-        error = errnoText(errno, "cannot set the file's permissions");
-        written = false;
-    }
-    if (written && rename(tempPath.c_str(), target.c_str()) != 0) {
-        error = errnoText(errno, "cannot rename the temporary file");
-        written = false;
-    }
-    if (!written)
-        unlink(tempPath.c_str());
-    return written;
-}
-
 struct Options {
     Action action = kDecrypt;
     bool replace = true;
@@ -182,13 +117,32 @@ struct Options {
 /// What became of one file.
 enum class Outcome { Written, Skipped, Failed, StopRun };
 
-/// Reads the rest of `in` into `content` (`size` bytes) and closes it.
-void readWhole(hsStream& in, std::unique_ptr<uint8_t[]>& content, uint32_t& size)
+/// The size of the blocks a file goes through in.
+constexpr size_t kBlockSize = size_t(1) << 20;
+
+/// A failure of the input while the output is being written: reported as
+/// the input's, like those found when it was opened.
+struct InputFailure {
+    std::string what;
+};
+
+/// Reads the next block of `in` into `buffer`; 0 at the end.
+size_t readBlock(hsStream& in, std::vector<uint8_t>& buffer)
 {
-    size = in.size();
-    content.reset(new uint8_t[size ? size : 1]);
-    in.read(size, content.get());
-    in.close();
+    try {
+        const size_t n = std::min<size_t>(buffer.size(), in.size() - in.pos());
+        in.read(n, buffer.data());
+        return n;
+    } catch (const std::exception& e) {
+        throw InputFailure { e.what() };
+    }
+}
+
+/// Writes `first` bytes of `buffer`, then every further block of `in`, to `out`.
+void copyBlocks(hsStream& in, hsStream& out, std::vector<uint8_t>& buffer, size_t first)
+{
+    for (size_t n = first; n > 0; n = readBlock(in, buffer))
+        out.write(n, buffer.data());
 }
 
 /// Reports an input file that could not be read (`why` null: for a reason
@@ -205,10 +159,10 @@ Outcome openFailed(const Options& options, const std::string& path, const char* 
 }
 
 /// Writes the result for `path`, into `path` itself or into the next free
-/// ".out" name beside it, through writeThroughTemporary with `writer`;
-/// `doing` names the work in verbose output ("Encrypting").
+/// ".out" name beside it, through a safe writer that `fill` fills; `doing`
+/// names the work in verbose output ("Encrypting").
 Outcome writeResult(const Options& options, const std::string& path, const char* doing,
-    const std::function<bool(const std::string&)>& writer)
+    const std::function<void(hsSafeFileWriter&)>& fill)
 {
     std::string outputName = path, error;
     if (!options.replace && !freeOutputName(path, outputName, error)) {
@@ -217,8 +171,17 @@ Outcome writeResult(const Options& options, const std::string& path, const char*
     }
     if (options.verbosity >= 1)
         printf("%s %s...\n", doing, outputName.c_str());
-    if (!writeThroughTemporary(outputName, options.replace, writer, error)) {
-        fprintf(stderr, "Error writing %s: %s\n", outputName.c_str(), error.c_str());
+    try {
+        hsSafeFileWriter writer(outputName);
+        fill(writer);
+        writer.commit();
+    } catch (const InputFailure& failure) {
+        return openFailed(options, path, failure.what.c_str());
+    } catch (const std::exception& e) {
+        fprintf(stderr, "Error writing %s: %s\n", outputName.c_str(), e.what());
+        return Outcome::Failed;
+    } catch (...) {
+        fprintf(stderr, "Error writing %s: unknown error\n", outputName.c_str());
         return Outcome::Failed;
     }
     return Outcome::Written;
@@ -226,15 +189,15 @@ Outcome writeResult(const Options& options, const std::string& path, const char*
 
 Outcome decryptFile(const Options& options, const std::string& path)
 {
-    std::unique_ptr<uint8_t[]> content;
-    uint32_t size = 0;
+    plEncryptedStream in(0);
+    std::vector<uint8_t> buffer(kBlockSize);
+    size_t first = 0;
     try {
         if (!plEncryptedStream::IsFileEncrypted(path)) {
             if (options.verbosity >= 0)
                 printf("File %s not encrypted -- skipping!\n", path.c_str());
             return Outcome::Skipped;
         }
-        plEncryptedStream in(0);
         if (options.keyGiven)
             in.setKey(options.key);
         errno = 0;
@@ -247,38 +210,41 @@ Outcome decryptFile(const Options& options, const std::string& path)
         if (in.getEncType() == plEncryptedStream::EncAes && options.keyGiven
             && options.verbosity >= 0)
             printf("Warning: Ignoring key for AES decryption\n");
-        readWhole(in, content, size);
+        // The first block is read before any output exists, so that a wrong
+        // key shows before anything is written.
+        first = readBlock(in, buffer);
+    } catch (const InputFailure& failure) {
+        return openFailed(options, path, failure.what.c_str());
     } catch (const std::exception& e) {
         return openFailed(options, path, e.what());
     } catch (...) {
         return openFailed(options, path, nullptr);
     }
 
-    return writeResult(options, path, "Decrypting", [&](const std::string& temp) {
-        hsFileStream out(0);
-        if (!out.open(temp, fmCreate))
-            return false;
-        out.write(size, content.get());
-        out.close();
-        return true;
+    return writeResult(options, path, "Decrypting", [&](hsSafeFileWriter& writer) {
+        hsFileStream* out = writer.stream();
+        out->reserveSpace(in.size());
+        copyBlocks(in, *out, buffer, first);
     });
 }
 
 Outcome encryptFile(const Options& options, const std::string& path)
 {
-    std::unique_ptr<uint8_t[]> content;
-    uint32_t size = 0;
+    hsFileStream in(0);
+    std::vector<uint8_t> buffer(kBlockSize);
+    size_t first = 0;
     try {
         if (plEncryptedStream::IsFileEncrypted(path)) {
             if (options.verbosity >= 0)
                 printf("File %s already encrypted -- skipping!\n", path.c_str());
             return Outcome::Skipped;
         }
-        hsFileStream in(0);
         errno = 0;
         if (!in.open(path, fmRead))
             throw hsFileException(__FILE__, __LINE__, errnoText(errno, "cannot be read"));
-        readWhole(in, content, size);
+        first = readBlock(in, buffer);
+    } catch (const InputFailure& failure) {
+        return openFailed(options, path, failure.what.c_str());
     } catch (const std::exception& e) {
         return openFailed(options, path, e.what());
     } catch (...) {
@@ -295,15 +261,14 @@ Outcome encryptFile(const Options& options, const std::string& path)
     plEncryptedStream::EncryptionType kind = options.action == kXtea ? plEncryptedStream::EncXtea
         : options.action == kAes                                     ? plEncryptedStream::EncAes
                                                                      : plEncryptedStream::EncDroid;
-    return writeResult(options, path, "Encrypting", [&](const std::string& temp) {
+    return writeResult(options, path, "Encrypting", [&](hsSafeFileWriter& writer) {
         plEncryptedStream out(0);
         if (options.keyGiven && options.action != kAes)
             out.setKey(options.key);
-        if (!out.open(temp, fmCreate, kind))
-            return false;
-        out.write(size, content.get());
+        if (!out.open(writer, kind))
+            throw hsFileException(__FILE__, __LINE__, "cannot open the output file for writing");
+        copyBlocks(in, out, buffer, first);
         out.close();
-        return true;
     });
 }
 } // namespace
@@ -368,7 +333,9 @@ int main(int argc, char* argv[])
         }
     }
 
+    hsSafeFileWriter::RemoveOnStopSignals();
     int written = 0;
+    bool anyFailed = false;
     for (const std::string& path : options.files) {
         Outcome outcome
             = options.action == kDecrypt ? decryptFile(options, path) : encryptFile(options, path);
@@ -376,9 +343,11 @@ int main(int argc, char* argv[])
             return 1;
         if (outcome == Outcome::Written)
             ++written;
+        anyFailed = anyFailed || outcome == Outcome::Failed;
     }
     if (written > 0 && options.verbosity >= 0)
         printf("Successfully %s %d files!\n",
             options.action == kDecrypt ? "decrypted" : "encrypted", written);
-    return 0;
+    // Skipped files are no failure; a file that could not be read or written is.
+    return anyFailed ? 1 : 0;
 }

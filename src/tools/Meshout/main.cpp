@@ -242,6 +242,8 @@ int main(int argc, char* argv[])
         return 0;
     }
     plDebug::Init(plDebug::kAll);
+    // A run stopped by a signal takes its temporary files with it.
+    hsSafeFileWriter::RemoveOnStopSignals();
 
     const plString input = argv[1];
     plString objPath = defaultOutputName(input, ".obj");

@@ -107,6 +107,8 @@ int main(int argc, char** argv)
     }
 
     plDebug::Init(plDebug::kAll);
+    // A run stopped by a signal takes its temporary files with it.
+    hsSafeFileWriter::RemoveOnStopSignals();
     plResManager mgr;
     plPageInfo* page = nullptr;
     try {

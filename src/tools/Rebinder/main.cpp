@@ -17,6 +17,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <system_error>
@@ -214,14 +215,15 @@ std::string unpack(plResManager& mgr, const std::string& path, bool repack)
                 file = base + plString::Format("#%d.po", n).str();
             used.insert(file);
             requireFits(file);
-            hsFileStream out(ver);
-            if (!out.open(file.c_str(), fmCreate)) {
+            std::unique_ptr<hsSafeFileWriter> out;
+            try {
+                out = std::make_unique<hsSafeFileWriter>(file.c_str(), ver);
+            } catch (const hsException&) {
                 fprintf(stderr, "Error: Cannot create %s\n", file.c_str());
                 throw Failure();
             }
-            out.setVer(ver);
-            mgr.WriteCreatable(&out, key->getObj());
-            out.close();
+            mgr.WriteCreatable(out->stream(), key->getObj());
+            out->commit();
         }
     }
     return header;
@@ -411,6 +413,8 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // A run stopped by a signal takes its temporary files with it.
+    hsSafeFileWriter::RemoveOnStopSignals();
     try {
         return run(argc, argv);
     } catch (const Failure&) {

@@ -1,6 +1,9 @@
 #include "SumFileIO.h"
 
-#include "SafeFileReplace.h"
+#include "Debug/hsExceptions.h"
+#include "Stream/hsSafeFileWriter.h"
+
+#include <memory>
 
 bool readSumFile(const plString& path, SumFileData& sum, plEncryptedStream::EncryptionType& kind)
 {
@@ -16,14 +19,20 @@ bool readSumFile(const plString& path, SumFileData& sum, plEncryptedStream::Encr
 bool writeSumFile(
     const plString& path, const SumFileData& sum, int mode, plEncryptedStream::EncryptionType kind)
 {
-    SafeFileReplace replace(path);
-    if (!replace.begin())
+    if (mode != fmWrite && mode != fmCreate)
         return false;
+    std::unique_ptr<hsSafeFileWriter> writer;
+    try {
+        writer = std::make_unique<hsSafeFileWriter>(path);
+    } catch (const hsFileException&) {
+        return false;
+    }
+    writer->setSyncOnCommit(true);
     plEncryptedStream stream(PlasmaVer::pvUnknown);
-    if (!stream.open(replace.tempPath(), mode, kind))
+    if (!stream.open(*writer, kind))
         return false;
     sum.write(&stream);
     stream.close();
-    replace.commit();
+    writer->commit();
     return true;
 }

@@ -1,11 +1,12 @@
 // Versionshift: reads each page named on the command line and writes it
 // again in the target engine version, as "<page>.<version>".
 
-#include "ToolPaths.h"
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
 #include "ResManager/plResManager.h"
 #include "Stream/hsMappedFile.h"
+#include "Stream/hsSafeFileWriter.h"
+#include "ToolPaths.h"
 
 #include <climits>
 #include <cstdio>
@@ -95,6 +96,8 @@ int main(int argc, char** argv)
 
     plDebug::Init(plDebug::kAll);
     hsMappedFile::InstallFaultGuard("Error: a page file changed on disk while it was being read\n");
+    // A run stopped by a signal takes its temporary files with it.
+    hsSafeFileWriter::RemoveOnStopSignals();
     plResManager mgr;
     mgr.setMapPageFiles(true);
     PlasmaVer target = PlasmaVer::Prime;

@@ -10,6 +10,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,4 +116,24 @@ TEST_F(DecompileToolTest, WritesPagesAgesObjectsAndRawObjectFiles)
     dir.write("junk.prp", "junk");
     EXPECT_EQ(run(dir, { "junk.prp", "-o", "keep.prc" }).exitCode, 1);
     EXPECT_EQ(TempDir::read(dir.file("keep.prc")), "earlier");
+}
+
+TEST_F(DecompileToolTest, OutputThroughALinkOrIntoADeviceKeepsWhatIsThere)
+{
+    ASSERT_EQ(run(dir, { "page.prp", "-o", "real.prc" }).exitCode, 0);
+    const std::string text = TempDir::read(dir.file("real.prc"));
+    dir.write("real.prc", "old");
+    fs::create_symlink("real.prc", dir.file("link.prc"));
+    ToolResult r = run(dir, { "page.prp", "-o", "link.prc" });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_symlink(dir.file("link.prc")));
+    EXPECT_EQ(TempDir::read(dir.file("real.prc")), text);
+
+    // A null device of our own, so that a tool that replaced it would not
+    // take the system's.
+    if (mknod(dir.file("null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device node can be made here (needs root)";
+    r = run(dir, { "page.prp", "-o", "null" });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_character_file(dir.file("null")));
 }

@@ -5,8 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <functional>
 #include <random>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -57,13 +63,24 @@ plEncryptedStream::EncryptionType kindOf(const std::string& path)
     return in.getEncType();
 }
 
+/// Runs `run` with writes beyond `bytes` refused (EFBIG), for it and the
+/// tools it starts.
+ToolResult withFileSizeLimit(rlim_t bytes, const std::function<ToolResult()>& run)
+{
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit = { bytes, old.rlim_max };
+    setrlimit(RLIMIT_FSIZE, &limit);
+    ToolResult result = run();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldSignal);
+    return result;
+}
+
 std::vector<std::string> filesIn(const TempDir& dir)
 {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path()))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return TempDir::namesIn(dir.path());
 }
 } // namespace
 
@@ -189,7 +206,7 @@ TEST(Lockbind, KeyBasedFilesNeedTheRightKey)
     EXPECT_EQ(TempDir::read(dir.file("later.dat")), "plain");
 
     ToolResult wrong = lockbind(dir, { "decrypt", "-key", kOtherKey, "secret.dat" });
-    EXPECT_EQ(wrong.exitCode, 0);
+    EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_EQ(wrong.err.rfind("Error opening secret.dat: ", 0), 0u) << wrong.err;
     EXPECT_NE(wrong.err.find("Wrong key"), std::string::npos) << wrong.err;
     EXPECT_EQ(TempDir::read(dir.file("secret.dat")), encrypted);
@@ -233,7 +250,7 @@ TEST(Lockbind, VerbosityControlsTheChatter)
 
     ToolResult mixed
         = lockbind(dir, { "decrypt", "--verbose", "plain.txt", "missing.txt", "enc.txt" });
-    EXPECT_EQ(mixed.exitCode, 0);
+    EXPECT_EQ(mixed.exitCode, 1); // for missing.txt
     EXPECT_EQ(mixed.out,
         "File plain.txt not encrypted -- skipping!\n"
         "Decrypting enc.txt...\n"
@@ -250,7 +267,7 @@ TEST(Lockbind, VerbosityControlsTheChatter)
 
     ToolResult quiet = lockbind(dir,
         { "decrypt", "-quiet", "-key", kKey, "plain.txt", "missing.txt", "enc.txt", "never.txt" });
-    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.exitCode, 1); // silent, but the failures still count
     EXPECT_EQ(quiet.out, ""); // no warning, no skip line, no success line
     EXPECT_EQ(quiet.err, ""); // no open errors
     EXPECT_EQ(TempDir::read(dir.file("plain.txt")), "plain");
@@ -303,20 +320,31 @@ TEST(Lockbind, ReplacingKeepsPermissionsAndLinks)
 TEST(Lockbind, AFailedOutputIsReportedAndTheRunGoesOn)
 {
     TempDir dir;
-    // The temporary file beside this name would be longer than a file name may be.
+    const std::string big = bytes(256 << 10, 7);
+    dir.write("big.dat", big);
+    // Too long for a temporary name derived from it, which is then shortened.
     std::string longName(245, 'n');
-    dir.write(longName, "long");
-    dir.write("short.dat", "short");
     for (std::string mode : { "-verbose", "-noreplace" }) {
-        ToolResult r = lockbind(dir, { "xtea", mode, longName, "short.dat" });
-        EXPECT_EQ(r.exitCode, 0);
-        std::string target = mode == "-noreplace" ? longName + ".out" : longName;
-        EXPECT_EQ(r.err.rfind("Error writing " + target + ": ", 0), 0u) << r.err;
-        EXPECT_NE(r.out.find("Successfully encrypted 1 files!\n"), std::string::npos) << r.out;
-        EXPECT_EQ(TempDir::read(dir.file(longName)), "long"); // the input survives
-        EXPECT_FALSE(fs::exists(dir.file(longName + ".out")));
         dir.write("short.dat", "short");
-        fs::remove(dir.file("short.dat.out"));
+        dir.write(longName, "long");
+        // A file size limit refuses the large output as a full disk would.
+        ToolResult r = withFileSizeLimit(64 << 10, [&] {
+            return lockbind(dir, { "xtea", mode, "big.dat", "short.dat", longName });
+        });
+        EXPECT_EQ(r.exitCode, 1);
+        std::string target = mode == "-noreplace" ? "big.dat.out" : "big.dat";
+        EXPECT_EQ(r.err.rfind("Error writing " + target + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+        EXPECT_NE(r.out.find("Successfully encrypted 2 files!\n"), std::string::npos) << r.out;
+        EXPECT_TRUE(TempDir::read(dir.file("big.dat")) == big); // the input survives
+        EXPECT_FALSE(fs::exists(dir.file("big.dat.out")));
+        std::vector<std::string> expected = { "big.dat", longName, "short.dat" };
+        if (mode == "-noreplace")
+            expected = { "big.dat", longName, longName + ".out", "short.dat", "short.dat.out" };
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(filesIn(dir), expected);
+        for (const std::string& name : { std::string("short.dat.out"), longName + ".out" })
+            fs::remove(dir.file(name));
     }
 
     if (geteuid() != 0) {
@@ -326,8 +354,73 @@ TEST(Lockbind, AFailedOutputIsReportedAndTheRunGoesOn)
         chmod(dir.file("locked").c_str(), 0555);
         ToolResult r = lockbind(dir, { "aes", "locked/x.dat" });
         chmod(dir.file("locked").c_str(), 0755);
+        EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.err.rfind("Error writing locked/x.dat: ", 0), 0u) << r.err;
         EXPECT_EQ(TempDir::read(dir.file("locked/x.dat")), "keep me");
+    }
+}
+
+TEST(Lockbind, ExitsWithOneWhenAnyFileFailed)
+{
+    TempDir dir;
+    dir.write("a.dat", "a");
+    dir.write("b.dat", "b");
+    ASSERT_EQ(lockbind(dir, { "aes", "-noreplace", "b.dat" }).exitCode, 0);
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+    } cases[] = {
+        { { "xtea", "a.dat" }, 0 },
+        { { "xtea", "a.dat" }, 0 }, // skipped as already encrypted: no failure
+        { { "decrypt", "b.dat" }, 0 }, // skipped as plain
+        { { "decrypt", "a.dat", "missing.dat", "b.dat.out" }, 1 },
+        { { "aes", "-quiet", "missing.dat" }, 1 },
+    };
+    for (const auto& c : cases) {
+        ToolResult r = lockbind(dir, c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args[0] << " " << c.args[1] << "\n" << r.err;
+    }
+    EXPECT_EQ(TempDir::read(dir.file("a.dat")), "a");
+    EXPECT_EQ(TempDir::read(dir.file("b.dat.out")), "b");
+}
+
+TEST(Lockbind, MemoryDoesNotGrowWithTheFile)
+{
+    TempDir dir;
+    dir.write("small.dat", bytes(1 << 20, 1));
+    dir.write("large.dat", bytes(64 << 20, 2));
+    // The largest resident size of any child so far, in KiB.
+    auto peak = [] {
+        struct rusage usage;
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return long(usage.ru_maxrss);
+    };
+    for (const char* action : { "aes", "decrypt" })
+        ASSERT_EQ(lockbind(dir, { action, "small.dat" }).exitCode, 0);
+    const long small = peak();
+    for (const char* action : { "aes", "decrypt" })
+        ASSERT_EQ(lockbind(dir, { action, "large.dat" }).exitCode, 0);
+    EXPECT_LT(peak() - small, 16 * 1024) << "KiB more for a file 63 MiB larger";
+}
+
+TEST(Lockbind, AStoppedRunLeavesNoTemporaryFile)
+{
+    TempDir dir;
+    const std::string original = bytes(64 << 20, 3);
+    dir.write("big.dat", original);
+    for (int sig : { SIGTERM, SIGINT, SIGHUP, SIGKILL }) {
+        SCOPED_TRACE(strsignal(sig));
+        StoppedRun run;
+        for (int attempt = 0; attempt < 5 && !run.caught; ++attempt)
+            run = stopToolMidWrite(LOCKBIND_PATH, { "aes", "big.dat" }, dir.path().string(), sig);
+        ASSERT_TRUE(run.caught);
+        EXPECT_TRUE(WIFSIGNALED(run.status) && WTERMSIG(run.status) == sig) << run.status;
+        EXPECT_EQ(filesIn(dir), std::vector<std::string> { "big.dat" });
+        // Stopped at the very end, the result may be in place, whole.
+        if (plEncryptedStream::IsFileEncrypted(dir.file("big.dat"))) {
+            ASSERT_EQ(lockbind(dir, { "decrypt", "big.dat" }).exitCode, 0);
+        }
+        EXPECT_TRUE(TempDir::read(dir.file("big.dat")) == original);
     }
 }
 
@@ -341,7 +434,7 @@ TEST(Lockbind, DamagedInputIsReportedAndLeftAlone)
     dir.write("cut.dat", damaged);
 
     ToolResult r = lockbind(dir, { "decrypt", "cut.dat", "good.dat" });
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err.rfind("Error opening cut.dat: ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("truncated"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "Successfully decrypted 1 files!\n");

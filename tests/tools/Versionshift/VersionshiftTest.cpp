@@ -2,11 +2,16 @@
 #include "TempDir.h"
 #include "ToolRun.h"
 
+#include "Objects/plRawKeyedObject.h"
 #include "ResManager/plResManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -33,6 +38,23 @@ uint32_t versionOf(const std::string& path, unsigned* objects = nullptr)
     if (objects)
         *objects = page->getNumObjects();
     return mgr.getVer();
+}
+
+/// A PotS page of raw objects of about 32 MiB, which takes a while to write.
+void writeLargePage(const std::string& path)
+{
+    plResManager mgr;
+    mgr.setVer(PlasmaVer::PotS, true);
+    auto* page = new plPageInfo("Large", "Page");
+    page->setLocation(plLocation(77, 1));
+    mgr.AddPage(page);
+    for (int i = 0; i < 512; ++i) {
+        auto* obj = new plRawKeyedObject(i % 2 ? 0x004E : 0x0051);
+        obj->setData(std::vector<uint8_t>(64 << 10, uint8_t(i)));
+        obj->init(plString::Format("Object %d", i));
+        mgr.AddObject(page->getLocation(), obj);
+    }
+    mgr.WritePage(path, page);
 }
 
 class VersionshiftTest : public ::testing::Test {
@@ -177,4 +199,28 @@ TEST_F(VersionshiftTest, TheSamePageTwiceReplacesTheFirstLoad)
     size_t first = r.out.find(keyring);
     ASSERT_NE(first, std::string::npos);
     EXPECT_NE(r.out.find(keyring, first + 1), std::string::npos);
+}
+
+TEST_F(VersionshiftTest, AStoppedRunLeavesNoTemporaryFile)
+{
+    writeLargePage(dir.file("large.prp"));
+    const std::vector<std::string> before = TempDir::namesIn(dir.path());
+    for (int sig : { SIGTERM, SIGINT, SIGHUP, SIGKILL }) {
+        SCOPED_TRACE(strsignal(sig));
+        StoppedRun stopped;
+        for (int attempt = 0; attempt < 5 && !stopped.caught; ++attempt)
+            stopped = stopToolMidWrite(
+                VERSIONSHIFT_PATH, { "-tomoul", "large.prp" }, dir.path().string(), sig);
+        ASSERT_TRUE(stopped.caught);
+        EXPECT_TRUE(WIFSIGNALED(stopped.status) && WTERMSIG(stopped.status) == sig)
+            << stopped.status;
+        // Stopped at the very end, the converted page may be in place, whole.
+        std::vector<std::string> after = TempDir::namesIn(dir.path());
+        if (std::find(after.begin(), after.end(), "large.prp.moul") != after.end()) {
+            EXPECT_EQ(versionOf(dir.file("large.prp.moul")), uint32_t(PlasmaVer::MOUL));
+            fs::remove(dir.file("large.prp.moul"));
+            after = TempDir::namesIn(dir.path());
+        }
+        EXPECT_EQ(after, before);
+    }
 }
