@@ -178,3 +178,77 @@ QStringList describePage(QTreeWidgetItem* pageItem)
     }
     return lines;
 }
+
+#include "ClassNames.h"
+#include "FormFactory.h"
+#include "PagewrightMain.h"
+#include "QPrcEditor.h"
+
+#include "QCreatableLink.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <memory>
+
+std::vector<short> classesWithOwnForm(PagewrightMain& window)
+{
+    plResManager* mgr = window.resManager();
+    const plLocation scratch = location(0x7FF0, 0x7FF0);
+    makePage(mgr, "Form Probe", "Form Probe", scratch.getSeqPrefix(), scratch.getPageNum());
+    std::vector<short> classes;
+    for (int idx = 0; idx < 0x1000; ++idx) {
+        const short type = short(idx);
+        if (!plFactory::IsModelled(type) || plFactory::IsAbstract(type))
+            continue;
+        std::unique_ptr<plCreatable> obj(plFactory::CreateModelled(type));
+        if (!obj)
+            continue;
+        plCreatable* shown = obj.get();
+        if (hsKeyedObject* keyed = hsKeyedObject::Convert(shown, false)) {
+            keyed->init("Probe");
+            mgr->AddObject(scratch, keyed);
+            obj.release();
+        }
+        std::unique_ptr<QCreatable> form(createObjectForm(shown, nullptr, -1));
+        if (form && !qobject_cast<QPrcEditor*>(form.get()))
+            classes.push_back(type);
+    }
+    mgr->UnloadPage(scratch);
+    return classes;
+}
+
+std::vector<QCreatable*> openFormTree(PagewrightMain& window, plCreatable* obj, short type)
+{
+    std::vector<QCreatable*> opened;
+    auto openNew = [&](const std::function<void()>& open) {
+        const std::vector<QCreatable*> before = window.forms();
+        open();
+        for (QCreatable* form : window.forms())
+            if (std::find(before.begin(), before.end(), form) == before.end())
+                opened.push_back(form);
+    };
+    openNew([&] { window.openObjectForm(obj, type); });
+    for (size_t next = 0; next < opened.size(); ++next) {
+        QCreatable* form = opened[next];
+        for (QCreatableLink* link : form->findChildren<QCreatableLink*>()) {
+            plCreatable* target = link->creatable();
+            const hsKeyedObject* keyed = hsKeyedObject::Convert(target, false);
+            // Previews show and keep nothing.
+            const bool preview = link->formType() != -1
+                && (static_cast<unsigned short>(link->formType()) & kFormPreview);
+            if (target && !preview && (!keyed || target == form->object()))
+                openNew([&] { QMetaObject::invokeMethod(link, "objectActivated"); });
+        }
+        // The numbered rows of sub-objects (a converter's callbacks, a
+        // behaviour's stages) open their forms when activated.
+        for (QTreeWidget* tree : form->findChildren<QTreeWidget*>()) {
+            if (tree->headerItem()->text(0) != QLatin1String("Idx"))
+                continue;
+            for (int row = 0; row < tree->topLevelItemCount(); ++row)
+                openNew([&] { emit tree->itemActivated(tree->topLevelItem(row), 0); });
+        }
+    }
+    return opened;
+}

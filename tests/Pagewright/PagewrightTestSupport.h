@@ -117,4 +117,16 @@ void writeAgeFile(
 /// The object item texts under a page item, as "Folder/Object" lines in tree order.
 QStringList describePage(class QTreeWidgetItem* pageItem);
 
+class PagewrightMain;
+/// Every class index for which the form factory builds a form of its own
+/// (not the PRC text form), found by building the form for a new object of
+/// each modelled class on a scratch page of window, which is closed again.
+std::vector<short> classesWithOwnForm(PagewrightMain& window);
+/// Opens obj's form of type type and then, from each form opened, every
+/// form its links and sub-object rows lead to that shows the same object
+/// (its base parts) or an object without a key of its own (a time
+/// converter, a curve, a stage, a callback). Returns the forms opened, in
+/// the order they were opened; the caller closes them.
+std::vector<QCreatable*> openFormTree(PagewrightMain& window, plCreatable* obj, short type = -1);
+
 #endif

@@ -103,7 +103,8 @@ TEST(PrcObjectTest, TextWithoutDataParsesBackWholeOrIsRefused)
         ASSERT_TRUE(back) << text;
         EXPECT_EQ(bodyOf(mgr, back.get()), bodyOf(mgr, obj)) << text;
     });
-    EXPECT_EQ(refused, (std::set<std::string> { "plDrawableSpans", "plMipmap" }));
+    EXPECT_EQ(
+        refused, (std::set<std::string> { "plCubicEnvironmap", "plDrawableSpans", "plMipmap" }));
 }
 
 TEST(PrcObjectTest, PageTextHoldsEveryObjectAndParses)

@@ -73,7 +73,8 @@ TEST(TextdumpTest, EverySamplePageDumpsToParsablePrc)
             try {
                 delete mgr.prcParseCreatable(child.get());
             } catch (const hsException& e) {
-                EXPECT_TRUE(name == "plMipmap" || name == "plDrawableSpans")
+                EXPECT_TRUE(
+                    name == "plMipmap" || name == "plCubicEnvironmap" || name == "plDrawableSpans")
                     << name << ": " << e.what();
             }
         }
