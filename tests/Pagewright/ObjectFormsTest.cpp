@@ -846,8 +846,9 @@ private slots:
                     draw = plDrawInterface::Convert(k->getObj());
                     page = fWindow->resManager()->FindPage(loc);
                 }
-        if (!draw)
-            QSKIP("the sample's geometry page is not loaded with the main page");
+        // The sample's geometry page must come with the main page's age:
+        // without it there is nothing to try.
+        QVERIFY2(draw, "no draw interface \"Table\" in the loaded sample pages");
         const TempDir dir;
         const QString before = tempPath(dir, "before.prp");
         QVERIFY(fWindow->storePage(page, before));
