@@ -103,7 +103,12 @@ QStringListWidget* FormPattern::stringList(const std::vector<plString>& strings,
 
 void FormPattern::writeText(plString& member, const QString& text)
 {
-    if (text != toQString(member))
+    writeText(member, text, toQString(member));
+}
+
+void FormPattern::writeText(plString& member, const QString& text, const QString& shownText)
+{
+    if (text != shownText)
         member = toPlString(text);
 }
 

@@ -61,6 +61,11 @@ public:
     /// member shows: a stored string that is not valid UTF-8 keeps its
     /// bytes while its field is left alone.
     static void writeText(plString& member, const QString& text);
+    /// The same for a field that shows member as `shownText` (a text edit
+    /// turns CR LF, line and paragraph separators into LF and no-break
+    /// spaces into spaces): member is written only when the field no
+    /// longer holds that text.
+    static void writeText(plString& member, const QString& text, const QString& shownText);
 
     /// A string list filled with `strings` in order.
     static QStringListWidget* stringList(const std::vector<plString>& strings, QWidget* parent);

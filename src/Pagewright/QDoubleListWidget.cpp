@@ -11,8 +11,34 @@ QDoubleListWidget::QDoubleListWidget(QWidget* parent)
 
 void QDoubleListWidget::addValue(double value)
 {
-    fValues.append(value);
-    insertItem(count(), QStringLiteral("%1").arg(value, 0, 'g', -1));
+    appendRow({ value, 0.0f, false });
+}
+
+void QDoubleListWidget::addValue(float value)
+{
+    appendRow({ double(value), value, true });
+}
+
+void QDoubleListWidget::appendRow(const Entry& entry)
+{
+    fEntries.append(entry);
+    insertItem(count(), QStringLiteral("%1").arg(entry.value, 0, 'g', -1));
+}
+
+QList<double> QDoubleListWidget::values() const
+{
+    QList<double> values;
+    for (const Entry& entry : fEntries)
+        values.append(entry.value);
+    return values;
+}
+
+QList<float> QDoubleListWidget::floatValues() const
+{
+    QList<float> values;
+    for (const Entry& entry : fEntries)
+        values.append(entry.givenAsFloat ? entry.given : float(entry.value));
+    return values;
 }
 
 QSize QDoubleListWidget::sizeHint() const
@@ -32,5 +58,5 @@ void QDoubleListWidget::contextMenuEvent(QContextMenuEvent* event)
             dlg.setDoubleValue(0);
         },
         [this](QInputDialog& dlg) { addValue(dlg.doubleValue()); },
-        [this](int row) { fValues.removeAt(row); });
+        [this](int row) { fEntries.removeAt(row); });
 }

@@ -6,7 +6,8 @@
 
 /// A list of floating-point numbers edited through its context menu, shown
 /// with six significant digits; the form reads the exact values back with
-/// values().
+/// values(), or, for values given as 32-bit floats, with floatValues(),
+/// which gives each float's very bits back (a NaN stays the NaN it was).
 class QDoubleListWidget : public QListWidget {
     Q_OBJECT
 
@@ -14,7 +15,9 @@ public:
     explicit QDoubleListWidget(QWidget* parent = nullptr);
 
     void addValue(double value);
-    QList<double> values() const { return fValues; }
+    void addValue(float value);
+    QList<double> values() const;
+    QList<float> floatValues() const;
 
     QSize sizeHint() const override;
 
@@ -22,7 +25,14 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    QList<double> fValues;
+    struct Entry {
+        double value;
+        float given; // the float it was given as, when givenAsFloat
+        bool givenAsFloat;
+    };
+    void appendRow(const Entry& entry);
+
+    QList<Entry> fEntries;
 };
 
 #endif

@@ -45,6 +45,6 @@ void QFadeOpacityMod::commitEdits()
 {
     plFadeOpacityMod* mod = plFadeOpacityMod::Convert(fCreatable, true);
     mod->fModFlags.set(kBoundsCenter, fBoundsCentered->isChecked());
-    mod->fFadeUp = float(fFadeUp->value());
-    mod->fFadeDown = float(fFadeDown->value());
+    mod->fFadeUp = fFadeUp->floatValue();
+    mod->fFadeDown = fFadeDown->floatValue();
 }

@@ -29,12 +29,15 @@ bool QFlagGroup::isChecked(int bit) const
     return box && box->isChecked();
 }
 
-uint32_t QFlagGroup::flagsWord() const
+uint32_t QFlagGroup::flagsWord(uint32_t stored) const
 {
-    uint32_t word = 0;
-    for (auto it = fBoxes.begin(); it != fBoxes.end(); ++it)
-        if (it.key() >= 0 && it.key() < 32 && it.value()->isChecked())
-            word |= uint32_t(1) << it.key();
+    uint32_t word = stored;
+    for (auto it = fBoxes.begin(); it != fBoxes.end(); ++it) {
+        if (it.key() < 0 || it.key() >= 32)
+            continue;
+        const uint32_t mask = uint32_t(1) << it.key();
+        word = it.value()->isChecked() ? (word | mask) : (word & ~mask);
+    }
     return word;
 }
 

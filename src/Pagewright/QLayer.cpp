@@ -71,11 +71,6 @@ void finishGrid(QFlagGroup* group, int rows)
 
 const QString kNone = QStringLiteral("(None)");
 
-bool sameColor(const hsColorRGBA& a, const hsColorRGBA& b)
-{
-    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
-}
-
 } // namespace
 
 QLayer::QLayer(plCreatable* obj, QWidget* parent)
@@ -132,8 +127,6 @@ QLayer::QLayer(plCreatable* obj, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         fColors[i] = new QColorEdit(true, colors);
         fColors[i]->setColor(given[i]);
-        fGivenColors[i] = given[i];
-        fShownColors[i] = fColors[i]->color();
         const int row = i / 2;
         const int column = (i % 2) * 3;
         colorGrid->addWidget(new QLabel(tr(colorLabels[i]), colors), row, column);
@@ -223,18 +216,15 @@ void QLayer::commitEdits()
     lay->fTransform = fTransform->value();
     lay->fBumpEnvTransform = fBumpEnvTransform->value();
     hsColorRGBA* colors[4] = { &lay->fPreshade, &lay->fRuntime, &lay->fAmbient, &lay->fSpecular };
-    for (int i = 0; i < 4; ++i) {
-        const hsColorRGBA now = fColors[i]->color();
-        *colors[i] = sameColor(now, fShownColors[i]) ? fGivenColors[i] : now;
-    }
+    for (int i = 0; i < 4; ++i)
+        *colors[i] = fColors[i]->color();
     lay->fUVWSrc = fUVWSrc->value() == fShownUVWSrc ? fGivenUVWSrc : fUVWSrc->value();
     lay->fOpacity = fOpacity->value() == fShownOpacity ? fGivenOpacity : float(fOpacity->value());
-    lay->fLODBias = float(fLODBias->value());
-    lay->fSpecularPower = float(fSpecularPower->value());
-    // Each word is exactly its boxes: bits without a box become 0.
-    lay->fBlendFlags = fBlend->flagsWord();
-    lay->fClampFlags = fClampZ->flagsWord();
-    lay->fShadeFlags = fShade->flagsWord();
-    lay->fZFlags = fZ->flagsWord();
-    lay->fMiscFlags = fMisc->flagsWord();
+    lay->fLODBias = fLODBias->floatValue();
+    lay->fSpecularPower = fSpecularPower->floatValue();
+    lay->fBlendFlags = fBlend->flagsWord(lay->fBlendFlags);
+    lay->fClampFlags = fClampZ->flagsWord(lay->fClampFlags);
+    lay->fShadeFlags = fShade->flagsWord(lay->fShadeFlags);
+    lay->fZFlags = fZ->flagsWord(lay->fZFlags);
+    lay->fMiscFlags = fMisc->flagsWord(lay->fMiscFlags);
 }

@@ -66,11 +66,9 @@ private:
     QFloatEdit* fLODBias;
     QFloatEdit* fSpecularPower;
 
-    // What the number widgets showed when the form was built, with the
-    // values they stand for: an untouched widget writes its value back
-    // unrounded and unclamped.
-    hsColorRGBA fShownColors[4];
-    hsColorRGBA fGivenColors[4];
+    // What the spin boxes showed when the form was built, with the values
+    // they stand for: an untouched box writes its value back unrounded and
+    // unclamped.
     double fShownOpacity;
     float fGivenOpacity;
     int fShownUVWSrc;

@@ -47,7 +47,7 @@ QMaterial::QMaterial(plCreatable* obj, QWidget* parent)
 void QMaterial::commitEdits()
 {
     hsGMaterial* mat = hsGMaterial::Convert(fCreatable, true);
-    mat->fCompFlags = fFlags->flagsWord();
+    mat->fCompFlags = fFlags->flagsWord(mat->fCompFlags);
     FormPattern::commitKeyList(
         fLayers, [mat] { mat->clearLayers(); }, [mat](plKey key) { mat->addLayer(key); });
     FormPattern::commitKeyList(

@@ -47,8 +47,7 @@ QSynchedObject::QSynchedObject(plCreatable* pCre, QWidget* parent)
 void QSynchedObject::commitEdits()
 {
     plSynchedObject* obj = plSynchedObject::Convert(fCreatable, true);
-    // The word is rebuilt from the eight boxes: higher bits become 0.
-    obj->fFlags = fFlags->flagsWord();
+    obj->fFlags = fFlags->flagsWord(obj->fFlags);
     FormPattern::commitStringList(
         fExcludes, obj->fExcludes, [obj] { obj->clearExcludes(); },
         [obj](const plString& name) { obj->setExclude(name); });

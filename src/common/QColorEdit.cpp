@@ -6,6 +6,7 @@
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 
 namespace {
 QColorEdit::ColorPicker& colorPicker()
@@ -45,10 +46,12 @@ void QColorEdit::setColor(hsColorRGBA color)
     shown.setRgbF(qBound(0.0, double(color.r), 1.0), qBound(0.0, double(color.g), 1.0),
         qBound(0.0, double(color.b), 1.0), 1.0);
     fBox->setColor(shown);
-    // When the spin box shows a rounded value its valueChanged stores that
-    // value back as the alpha.
-    if (fAlpha)
+    // The spin box shows the alpha with three decimals and within 0 to 1;
+    // the alpha itself stays as given until the user changes the box.
+    if (fAlpha) {
+        const QSignalBlocker quiet(fAlpha);
         fAlpha->setValue(color.a);
+    }
 }
 
 void QColorEdit::setColorPicker(ColorPicker picker)

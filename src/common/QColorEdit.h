@@ -13,7 +13,9 @@ class QDoubleSpinBox;
 
 /// Edits an hsColorRGBA: a swatch that opens the colour dialog for red,
 /// green and blue and, when built with alpha, an "A:" spin box for the alpha.
-/// The swatch always shows the colour opaque.
+/// The swatch always shows the colour opaque. What the user does not change
+/// reads back with the very bits it was given (an alpha the spin box shows
+/// rounded or clamped, a NaN component).
 class QColorEdit : public QWidget {
     Q_OBJECT
 

@@ -44,6 +44,6 @@ hsMatrix44 QMatrix44::value() const
     hsMatrix44 result;
     result.Reset();
     for (int k = 0; k < 16; ++k)
-        result.data[floatOfEdit(k)] = float(fEdits[k]->value());
+        result.data[floatOfEdit(k)] = fEdits[k]->floatValue();
     return result;
 }

@@ -123,7 +123,7 @@ private slots:
         closeForms();
         QCOMPARE(bodyBytes(fAtc.get(), fWindow->resManager()), before);
 
-        // High flag bits are not shown and come back as 0.
+        // High flag bits are not shown and are kept.
         fAtc->fFlags |= 0xABCD0000;
         auto* form = openForm<QAnimTimeConvert>(fAtc.get());
         form->flagGroup()->flag(0)->setChecked(true);
@@ -132,7 +132,8 @@ private slots:
         form->worldTimeEdit()->setText(QStringLiteral("not a number"));
         form->stopPointList()->addValue(8.0);
         closeForms();
-        QCOMPARE(fAtc->fFlags, uint32_t(plAnimTimeConvert::kStopped | plAnimTimeConvert::kLoop));
+        QCOMPARE(fAtc->fFlags,
+            uint32_t(0xABCD0000 | plAnimTimeConvert::kStopped | plAnimTimeConvert::kLoop));
         QCOMPARE(fAtc->fLoopEnd, 4.75f);
         QCOMPARE(fAtc->fLastEvalWorldTime, 0.0);
         QCOMPARE(fAtc->fEnd, 12.345678f);
@@ -271,11 +272,10 @@ private slots:
         QVERIFY(form->regressToEdit()->isEnabled());
         form->regressToBox()->setChecked(false);
 
-        // Untouched, the only change is the notify byte's unused bits.
+        // Untouched, nothing changes, the notify byte's unused bits neither.
         closeForms();
-        QCOMPARE(stage.fNotify, uint8_t(0x05));
+        QCOMPARE(stage.fNotify, uint8_t(0xF5));
         QCOMPARE(stage.fRegressType, 7);
-        stage.fNotify = 0xF5;
         QCOMPARE(bodyBytes(&stage, fWindow->resManager()), before);
 
         form = openForm<QAnimStage>(&stage);

@@ -192,7 +192,7 @@ private slots:
         form->blockAlignEdit()->setText(QStringLiteral("x"));
         form->fileNameEdit()->setText(QStringLiteral("sfx/M\u00f6we 2.ogg"));
         closeForms();
-        QCOMPARE(buffer->fFlags, 0x13u);
+        QCOMPARE(buffer->fFlags, 0xF13u); // bits without a box are kept
         QCOMPARE(buffer->fHeader.fFormatTag, uint16_t(0));
         QCOMPARE(buffer->fHeader.fNumChannels, uint16_t(1));
         QCOMPARE(buffer->fHeader.fBitsPerSample, uint16_t(8));
@@ -287,8 +287,8 @@ private slots:
         fWindow->openObjectForm(tide);
         QCOMPARE(fWindow->forms().size(), size_t(2));
         closeForms();
-        QCOMPARE(
-            tide->fType, uint8_t(plCollisionDetector::kTypeBump | plCollisionDetector::kTypeEnter));
+        QCOMPARE(tide->fType,
+            uint8_t(0xC0 | plCollisionDetector::kTypeBump | plCollisionDetector::kTypeEnter));
 
         auto* boat = plSubworldRegionDetector::Convert(object(243, "Boat Deck"));
         const uint8_t boatType = boat->fType;
@@ -650,7 +650,7 @@ private slots:
         form->playingBox()->setChecked(true);
         win32->channelBox()->setCurrentIndex(0);
         closeForms();
-        QCOMPARE(waves->fProperties, props | plSound::kPropIncidental);
+        QCOMPARE(waves->fProperties, props | 0x1000 | plSound::kPropIncidental);
         QVERIFY(waves->fFadeInParams.fStopWhenDone);
         QCOMPARE(waves->fFadeOutParams.fType, uint8_t(plFadeParams::kExponential));
         QCOMPARE(waves->fOuterCone, 180);

@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(fStatue->fModifiers, std::vector<plKey>({ fResponder }));
     }
 
-    void synchedObjectFormShowsTheLowFlagsAndWritesOnlyThem()
+    void synchedObjectFormShowsTheLowFlagsAndKeepsTheOthers()
     {
         ScriptedPrompts prompts;
         fStatue->fFlags = 0xFFFFFF5A;
@@ -240,9 +240,9 @@ private slots:
         QCOMPARE(form->excludeList()->strings(),
             QStringList({ QStringLiteral("first"), QStringLiteral("second") }));
 
-        // Untouched: only the eight bits come back.
+        // Untouched: every bit comes back, the shown and the others.
         closeForms();
-        QCOMPARE(fStatue->fFlags, 0x5Au);
+        QCOMPARE(fStatue->fFlags, 0xFFFFFF5Au);
         QCOMPARE(fStatue->fExcludes, std::vector<plString>({ "first", "second" }));
         QCOMPARE(fStatue->fVolatiles, std::vector<plString>({ "glow" }));
 
@@ -251,7 +251,7 @@ private slots:
         form->flagGroup()->flag(7)->setChecked(true);
         form->volatileList()->addString(QStringLiteral("f\u00f6am"));
         closeForms();
-        QCOMPARE(fStatue->fFlags, 0xD8u);
+        QCOMPARE(fStatue->fFlags, 0xFFFFFFD8u);
         QCOMPARE(fStatue->fVolatiles,
             std::vector<plString>({ "glow",
                 "f\xC3\xB6"

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(form.textureLink()->text(), QStringLiteral("(None)"));
     }
 
-    void bitsWithoutBoxesAreClearedAndUntouchedNumbersKept()
+    void bitsWithoutBoxesAndUntouchedNumbersAreKept()
     {
         Surfaces s;
         plLayer* layer = s.layers[2];
@@ -117,11 +117,11 @@ private slots:
             QCOMPARE(form.uvwSource()->value(), 0);
             form.commitEdits();
         }
-        QCOMPARE(layer->fBlendFlags, 0x07FFFFFFu);
-        QCOMPARE(layer->fShadeFlags, 0x80u);
-        QCOMPARE(layer->fZFlags, 0x1u);
-        QCOMPARE(layer->fMiscFlags, 0x4u);
-        QCOMPARE(layer->fClampFlags, 0x2u);
+        QCOMPARE(layer->fBlendFlags, 0xFFFFFFFFu);
+        QCOMPARE(layer->fShadeFlags, 0x98u);
+        QCOMPARE(layer->fZFlags, 0x3u);
+        QCOMPARE(layer->fMiscFlags, 0xFF800004u);
+        QCOMPARE(layer->fClampFlags, 0x6u);
         // Numbers the user did not touch keep their exact values.
         QCOMPARE(layer->fOpacity, 0.12345f);
         QCOMPARE(layer->fUVWSrc, -1);
@@ -135,12 +135,15 @@ private slots:
         form.lodBias()->setText(QString());
         form.specularPower()->setText(QStringLiteral("2.5"));
         form.flags(QLayer::kMisc)->flag(20)->setChecked(true);
+        form.flags(QLayer::kBlend)->flag(0)->setChecked(false);
         form.commitEdits();
         QCOMPARE(layer->fOpacity, 0.5f);
         QCOMPARE(layer->fUVWSrc, 0x10000);
         QCOMPARE(layer->fLODBias, 0.0f);
         QCOMPARE(layer->fSpecularPower, 2.5f);
-        QCOMPARE(layer->fMiscFlags, 0x100004u);
+        // A box writes its own bit, both ways; the others stay.
+        QCOMPARE(layer->fMiscFlags, 0xFF900004u);
+        QCOMPARE(layer->fBlendFlags, 0xFFFFFFFEu);
     }
 
     void aDepthLayerOpensInTheLayerForm()
@@ -173,7 +176,7 @@ private slots:
         QCOMPARE(form->flags()->flag(5)->text(), QStringLiteral("Two-Sided"));
         form->show();
         QVERIFY(form->close());
-        QCOMPARE(s.material->fCompFlags, 0x21u);
+        QCOMPARE(s.material->fCompFlags, 0x4021u);
         QCOMPARE(s.material->fLayers.size(), size_t(3));
         QCOMPARE(s.material->fLayers[1], s.layers[1]->getKey());
         QVERIFY(s.material->fPiggyBacks.empty());

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QtTest>
 
+#include <cstring>
+
 class NumberWidgetsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -27,6 +29,42 @@ private slots:
         edit.setValue(value);
         QCOMPARE(edit.text(), shown);
         QCOMPARE(edit.value(), value);
+    }
+
+    void floatEditGivesAnUntouchedFloatBackBitForBit_data()
+    {
+        QTest::addColumn<uint>("bits");
+        QTest::newRow("signalling NaN") << 0x7F800001u;
+        QTest::newRow("negative NaN with payload") << 0xFFA5A5A5u;
+        QTest::newRow("quiet NaN with payload") << 0x7FC12345u;
+        QTest::newRow("negative zero") << 0x80000000u;
+        QTest::newRow("denormal") << 0x00000003u;
+        QTest::newRow("more digits than shown") << 0x3F9E0652u; // 1.23456789
+    }
+    void floatEditGivesAnUntouchedFloatBackBitForBit()
+    {
+        QFETCH(uint, bits);
+        float given;
+        std::memcpy(&given, &bits, sizeof given);
+        QFloatEdit edit;
+        edit.setValue(given);
+        const float back = edit.floatValue();
+        uint32_t backBits;
+        std::memcpy(&backBits, &back, sizeof backBits);
+        QCOMPARE(backBits, uint32_t(bits));
+
+        QMatrix44 grid;
+        hsMatrix44 m;
+        m.Reset();
+        m.data[7] = given;
+        grid.setValue(m);
+        const float cell = grid.value().data[7];
+        std::memcpy(&backBits, &cell, sizeof backBits);
+        QCOMPARE(backBits, uint32_t(bits));
+
+        // Edited, the text is what counts.
+        edit.setText(QStringLiteral("2.5"));
+        QCOMPARE(edit.floatValue(), 2.5f);
     }
 
     void editedTextIsReadAsTypedAndNonsenseAsZero()

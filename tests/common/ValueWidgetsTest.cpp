@@ -71,7 +71,7 @@ private slots:
         QCOMPARE(QColor(image.pixel(0, 0)), QColor(0, 0, 0));
     }
 
-    void colorEditWithAlphaRoundsAlphaThroughItsSpinBox()
+    void colorEditWithAlphaKeepsAnAlphaTheUserLeavesAlone()
     {
         QColorEdit edit(true);
         QCOMPARE(edit.color(), hsColorRGBA(0, 0, 0, 1));
@@ -81,9 +81,15 @@ private slots:
         QCOMPARE(spin->maximum(), 1.0);
         QCOMPARE(spin->singleStep(), 0.005);
         QVERIFY(edit.findChild<QLabel*>());
+        // The box shows three decimals; an alpha left alone keeps its own,
+        // also one outside the box's range.
         edit.setColor(hsColorRGBA(0.25f, 0.5f, 0.75f, 0.12345f));
-        QCOMPARE(edit.color().a, 0.123f);
+        QCOMPARE(spin->value(), 0.123);
+        QCOMPARE(edit.color().a, 0.12345f);
         QCOMPARE(edit.color().g, 0.5f);
+        edit.setColor(hsColorRGBA(0.25f, 0.5f, 0.75f, 1.5f));
+        QCOMPARE(spin->value(), 1.0);
+        QCOMPARE(edit.color().a, 1.5f);
         spin->setValue(0.5);
         QCOMPARE(edit.color().a, 0.5f);
     }

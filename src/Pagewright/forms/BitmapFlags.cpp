@@ -46,5 +46,5 @@ QFlagGroup* bitmapFlagGroup(uint16_t flags, QWidget* parent)
 
 uint16_t bitmapFlags(const QFlagGroup* group)
 {
-    return static_cast<uint16_t>(group->flagsWord() & 0xFFFF);
+    return static_cast<uint16_t>(group->flagsWord(0) & 0xFFFF);
 }

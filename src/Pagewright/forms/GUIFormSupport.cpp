@@ -51,13 +51,13 @@ QFloatEdit* GUIFormSupport::floatField(QWidget* parent, float value)
 {
     auto* field = new QFloatEdit(parent);
     field->setRange(-2147483648.0, 2147483647.0, 3);
-    field->setValue(double(value));
+    field->setValue(value);
     return field;
 }
 
 float GUIFormSupport::floatValue(const QFloatEdit* field)
 {
-    return float(field->value());
+    return field->floatValue();
 }
 
 GUIFormSupport::ValueFields GUIFormSupport::valueFields(QWidget* parent, const pfGUIValueCtrl* ctrl)

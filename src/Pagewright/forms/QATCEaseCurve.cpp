@@ -14,7 +14,7 @@ QATCEaseCurve::QATCEaseCurve(plCreatable* pCre, QWidget* parent)
 {
     plATCEaseCurve* curve = plATCEaseCurve::Convert(fCreatable, true);
 
-    auto makeEdit = [this](double value) {
+    auto makeEdit = [this](auto value) {
         auto* edit = new QFloatEdit(this);
         edit->setValue(value);
         return edit;
@@ -56,14 +56,14 @@ QATCEaseCurve::QATCEaseCurve(plCreatable* pCre, QWidget* parent)
 void QATCEaseCurve::commitEdits()
 {
     plATCEaseCurve* curve = plATCEaseCurve::Convert(fCreatable, true);
-    curve->fStartSpeed = float(fStartSpeed->value());
-    curve->fSpeed = float(fSpeed->value());
-    curve->fMinLength = float(fMinLength->value());
-    curve->fMaxLength = float(fMaxLength->value());
+    curve->fStartSpeed = fStartSpeed->floatValue();
+    curve->fSpeed = fSpeed->floatValue();
+    curve->fMinLength = fMinLength->floatValue();
+    curve->fMaxLength = fMaxLength->floatValue();
     curve->fBeginWorldTime = fBeginWorldTime->value();
-    curve->fLength = float(fLength->value());
+    curve->fLength = fLength->floatValue();
     if (plSplineEaseCurve* spline = plSplineEaseCurve::Convert(fCreatable, true)) {
         for (int i = 0; i < 4; ++i)
-            spline->fCoef[i] = float(fCoef[i]->value());
+            spline->fCoef[i] = fCoef[i]->floatValue();
     }
 }

@@ -102,8 +102,7 @@ QAnimStage::QAnimStage(plCreatable* pCre, QWidget* parent)
 void QAnimStage::commitEdits()
 {
     plAnimStage* stage = plAnimStage::Convert(fCreatable, true);
-    // The byte is rebuilt from the four boxes: bits 4 to 7 become 0.
-    stage->fNotify = uint8_t(fNotify->flagsWord());
+    stage->fNotify = uint8_t(fNotify->flagsWord(stage->fNotify));
     stage->fForwardType = typeValue(fForward);
     stage->fBackType = typeValue(fBackward);
     stage->fAdvanceType = typeValue(fAdvance);

@@ -41,7 +41,7 @@ QAnimTimeConvert::QAnimTimeConvert(plCreatable* pCre, QWidget* parent)
 
     auto* grpTiming = new QGroupBox(tr("Timing Parameters"), this);
     auto* layTiming = new QGridLayout(grpTiming);
-    auto makeEdit = [grpTiming](double value) {
+    auto makeEdit = [grpTiming](auto value) {
         auto* edit = new QFloatEdit(grpTiming);
         edit->setValue(value);
         return edit;
@@ -114,18 +114,17 @@ plAnimTimeConvert* QAnimTimeConvert::converter() const
 void QAnimTimeConvert::commitEdits()
 {
     plAnimTimeConvert* atc = converter();
-    // The word is rebuilt from the eight boxes: higher bits become 0.
-    atc->fFlags = fFlags->flagsWord();
-    atc->fBegin = float(fBegin->value());
-    atc->fEnd = float(fEnd->value());
-    atc->fLoopBegin = float(fLoopBegin->value());
-    atc->fLoopEnd = float(fLoopEnd->value());
-    atc->fSpeed = float(fSpeed->value());
-    atc->fCurrentAnimTime = float(fAnimTime->value());
+    atc->fFlags = fFlags->flagsWord(atc->fFlags);
+    atc->fBegin = fBegin->floatValue();
+    atc->fEnd = fEnd->floatValue();
+    atc->fLoopBegin = fLoopBegin->floatValue();
+    atc->fLoopEnd = fLoopEnd->floatValue();
+    atc->fSpeed = fSpeed->floatValue();
+    atc->fCurrentAnimTime = fAnimTime->floatValue();
     atc->fLastEvalWorldTime = fWorldTime->value();
     std::vector<float> points;
-    for (double value : fStopPoints->values())
-        points.push_back(float(value));
+    for (float value : fStopPoints->floatValues())
+        points.push_back(value);
     atc->setStopPoints(points);
 }
 

@@ -63,9 +63,8 @@ QCollisionDetector::QCollisionDetector(plCreatable* pCre, QWidget* parent)
 void QCollisionDetector::commitEdits()
 {
     plCollisionDetector* det = plCollisionDetector::Convert(fCreatable, true);
-    // The type byte is rebuilt from the six boxes: bits 6 and 7 become 0.
     if (fTypeFlags)
-        det->fType = uint8_t(fTypeFlags->flagsWord());
+        det->fType = uint8_t(fTypeFlags->flagsWord(det->fType));
     if (plSubworldRegionDetector* sub = plSubworldRegionDetector::Convert(fCreatable, false))
         sub->fOnExit = fOnExit->isChecked();
     if (plPanicLinkRegion* panic = plPanicLinkRegion::Convert(fCreatable, false))

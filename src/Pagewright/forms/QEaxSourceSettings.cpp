@@ -136,17 +136,17 @@ void QEaxSourceSettings::closeEvent(QCloseEvent* event)
         s->fRoom = int16_t(fRoom->value());
         s->fRoomHF = int16_t(fRoomHF->value());
         s->fOutsideVolHF = int16_t(fOutsideVolHF->value());
-        s->fAirAbsorptionFactor = float(fAirAbsorption->value());
-        s->fRoomRolloffFactor = float(fRoomRolloff->value());
-        s->fDopplerFactor = float(fDopplerFactor->value());
-        s->fRolloffFactor = float(fRolloffFactor->value());
-        s->fOcclusionSoftValue = float(fOcclusionSoftValue->value());
+        s->fAirAbsorptionFactor = fAirAbsorption->floatValue();
+        s->fRoomRolloffFactor = fRoomRolloff->floatValue();
+        s->fDopplerFactor = fDopplerFactor->floatValue();
+        s->fRolloffFactor = fRolloffFactor->floatValue();
+        s->fOcclusionSoftValue = fOcclusionSoftValue->floatValue();
         for (auto pair : { std::make_pair(&fSoftStarts, &s->fSoftStarts),
                  std::make_pair(&fSoftEnds, &s->fSoftEnds) }) {
             pair.second->fOcclusion = int16_t(pair.first->occlusion->value());
-            pair.second->fOcclusionLFRatio = float(pair.first->lfRatio->value());
-            pair.second->fOcclusionRoomRatio = float(pair.first->roomRatio->value());
-            pair.second->fOcclusionDirectRatio = float(pair.first->directRatio->value());
+            pair.second->fOcclusionLFRatio = pair.first->lfRatio->floatValue();
+            pair.second->fOcclusionRoomRatio = pair.first->roomRatio->floatValue();
+            pair.second->fOcclusionDirectRatio = pair.first->directRatio->floatValue();
         }
         s->enable(fEnabled->isChecked());
     }

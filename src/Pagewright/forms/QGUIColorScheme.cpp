@@ -71,6 +71,8 @@ void QGUIColorScheme::loadScheme(const pfGUIColorScheme* scheme)
     fBold->setChecked(shown->fFontFlags & pfGUIColorScheme::kFontBold);
     fItalic->setChecked(shown->fFontFlags & pfGUIColorScheme::kFontItalic);
     fShadowed->setChecked(shown->fFontFlags & pfGUIColorScheme::kFontShadowed);
+    fLoadedTransparent = shown->fTransparent;
+    fLoadedFontFlags = shown->fFontFlags;
 }
 
 void QGUIColorScheme::saveScheme(pfGUIColorScheme* scheme) const
@@ -79,9 +81,19 @@ void QGUIColorScheme::saveScheme(pfGUIColorScheme* scheme) const
     scheme->fBackColor = fBackColor->color();
     scheme->fSelForeColor = fSelForeColor->color();
     scheme->fSelBackColor = fSelBackColor->color();
-    scheme->fTransparent = fTransparent->isChecked() ? 1 : 0;
+    const bool transparent = fTransparent->isChecked();
+    scheme->fTransparent
+        = transparent == (fLoadedTransparent != 0) ? fLoadedTransparent : (transparent ? 1 : 0);
     FormPattern::writeText(scheme->fFontFace, fFontName->text());
     scheme->fFontSize = uint8_t(fFontSize->value());
-    scheme->fFontFlags = uint8_t((fBold->isChecked() ? 1 : 0) | (fItalic->isChecked() ? 2 : 0)
-        | (fShadowed->isChecked() ? 4 : 0));
+    const uint8_t shownFlags = pfGUIColorScheme::kFontBold | pfGUIColorScheme::kFontItalic
+        | pfGUIColorScheme::kFontShadowed;
+    uint8_t flags = fLoadedFontFlags & ~shownFlags;
+    if (fBold->isChecked())
+        flags |= pfGUIColorScheme::kFontBold;
+    if (fItalic->isChecked())
+        flags |= pfGUIColorScheme::kFontItalic;
+    if (fShadowed->isChecked())
+        flags |= pfGUIColorScheme::kFontShadowed;
+    scheme->fFontFlags = flags;
 }

@@ -3,6 +3,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 class QCheckBox;
 class QColorEdit;
 class QIntEdit;
@@ -18,7 +20,9 @@ public:
 
     /// Shows the scheme's values, or a new scheme's defaults for null.
     void loadScheme(const pfGUIColorScheme* scheme);
-    /// Writes every shown value into scheme.
+    /// Writes every shown value into scheme. What the user left alone
+    /// keeps the loaded bits: font flags without a box, and a transparency
+    /// other than 0 or 1 while its box is as it was shown.
     void saveScheme(pfGUIColorScheme* scheme) const;
 
     QColorEdit* foreground() const { return fForeColor; }
@@ -38,6 +42,8 @@ private:
     QIntEdit* fFontSize;
     QLineEdit* fFontName;
     QCheckBox *fBold, *fItalic, *fShadowed;
+    int32_t fLoadedTransparent = 0;
+    uint8_t fLoadedFontFlags = 0;
 };
 
 #endif

@@ -27,10 +27,12 @@ QGUIRadioGroupCtrl::QGUIRadioGroupCtrl(plCreatable* pCre, QWidget* parent)
         fControls->addKey(key);
         controlAdded(key);
     }
-    // A default outside the entries shows none.
+    // A default outside the entries shows none, and is kept while the
+    // combo shows none.
     const int defaultValue = group->fDefaultValue;
     fDefault->setCurrentIndex(
         defaultValue >= 0 && defaultValue < fDefault->count() ? defaultValue : -1);
+    fUnlistedDefault = fDefault->currentIndex() < 0 ? defaultValue : -1;
 
     QGridLayout* layout = FormPattern::formGrid(this);
     layout->addWidget(fControlModLink, 0, 0, 1, 2);
@@ -53,7 +55,8 @@ void QGUIRadioGroupCtrl::commitEdits()
     FormPattern::commitKeyList(
         fControls, [group] { group->clearControls(); },
         [group](plKey key) { group->addControl(key); });
-    group->fDefaultValue = fDefault->currentIndex();
+    group->fDefaultValue
+        = fDefault->currentIndex() >= 0 ? fDefault->currentIndex() : fUnlistedDefault;
 }
 
 void QGUIRadioGroupCtrl::controlAdded(plKey ctrl)

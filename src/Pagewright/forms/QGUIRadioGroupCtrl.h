@@ -31,6 +31,8 @@ private:
     QFlagGroup* fFlags;
     QKeyList* fControls;
     QComboBox* fDefault;
+    // A stored default that names no control (-1 when it names one).
+    int fUnlistedDefault = -1;
 };
 
 #endif

@@ -22,6 +22,7 @@ QGUITextBoxMod::QGUITextBoxMod(plCreatable* pCre, QWidget* parent)
         this, box->getFlags(), { tr("Center Justification"), tr("Right Justification") });
     fText = new QSmallTextEdit(this);
     fText->setPlainText(toQString(box->getText()));
+    fShownText = fText->toPlainText();
     fLocalizationPath = new QLineEdit(toQString(box->getLocalizationPath()), this);
 
     QGridLayout* layout = FormPattern::formGrid(this);
@@ -37,6 +38,6 @@ void QGUITextBoxMod::commitEdits()
 {
     pfGUITextBoxMod* box = pfGUITextBoxMod::Convert(fCreatable, true);
     fFlags->writeBits(box->getFlags());
-    FormPattern::writeText(box->fText, fText->toPlainText());
+    FormPattern::writeText(box->fText, fText->toPlainText(), fShownText);
     FormPattern::writeText(box->fLocalizationPath, fLocalizationPath->text());
 }

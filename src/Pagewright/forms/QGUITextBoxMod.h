@@ -9,7 +9,8 @@ class QLineEdit;
 class QSmallTextEdit;
 
 /// The form of a GUI text box: justification flags, text and
-/// localization path.
+/// localization path. The text edit shows line breaks and some spaces in
+/// its own way; a text the user leaves alone keeps its stored form.
 class QGUITextBoxMod : public QCreatable {
     Q_OBJECT
 
@@ -26,6 +27,7 @@ private:
     QCreatableLink* fControlModLink;
     QFlagGroup* fFlags;
     QSmallTextEdit* fText;
+    QString fShownText; // the edit's text as filled from the object
     QLineEdit* fLocalizationPath;
 };
 

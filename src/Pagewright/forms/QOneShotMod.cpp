@@ -56,5 +56,5 @@ void QOneShotMod::commitEdits()
     mod->fSmartSeek = fSmartSeek->isChecked();
     mod->fNoSeek = fNoSeek->isChecked();
     FormPattern::writeText(mod->fAnimName, fAnimName->text());
-    mod->fSeekDuration = float(fSeekDuration->value());
+    mod->fSeekDuration = fSeekDuration->floatValue();
 }

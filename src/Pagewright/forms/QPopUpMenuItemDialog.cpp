@@ -64,7 +64,7 @@ void QPopUpMenuItemDialog::setItem(pfGUIPopUpMenu::pfMenuItem& item, int idx)
     else
         fProcType->setCurrentIndex(type);
     fSubMenu->setText(item.fSubMenu.exists() ? toQString(item.fSubMenu->getName()) : tr("(Null)"));
-    fOffset->setValue(double(item.fYOffsetToNext));
+    fOffset->setValue(item.fYOffsetToNext);
 }
 
 void QPopUpMenuItemDialog::setProcType(int typeIdx)
@@ -116,5 +116,5 @@ void QPopUpMenuItemDialog::cmdChanged(QString cmd)
 void QPopUpMenuItemDialog::offsetChanged(QString)
 {
     if (fItem)
-        fItem->fYOffsetToNext = float(fOffset->value());
+        fItem->fYOffsetToNext = fOffset->floatValue();
 }

@@ -156,7 +156,7 @@ void QPythonParamDialog::setParameter(const plPythonParameter& param)
         fIntValue->setValue(param.fIntValue);
         break;
     case plPythonParameter::kFloat:
-        fFloatValue->setValue(double(param.fFloatValue));
+        fFloatValue->setValue(param.fFloatValue);
         break;
     case plPythonParameter::kBoolean:
         fBoolValue->setCurrentIndex(param.fBoolValue ? 1 : 0);
@@ -191,7 +191,7 @@ plPythonParameter QPythonParamDialog::parameter() const
         param.fIntValue = fIntValue->value();
         break;
     case plPythonParameter::kFloat:
-        param.fFloatValue = float(fFloatValue->value());
+        param.fFloatValue = fFloatValue->floatValue();
         break;
     case plPythonParameter::kBoolean:
         param.fBoolValue = fBoolValue->currentIndex() != 0;

@@ -27,7 +27,7 @@ QShadowMaster::QShadowMaster(plCreatable* pCre, QWidget* parent)
     fFlags->addFlag(plShadowMaster::kSelfShadow, tr("Self Shadow"), 0, 1,
         shadow->fProps.get(plShadowMaster::kSelfShadow));
 
-    auto makeFloat = [this](double value) {
+    auto makeFloat = [this](float value) {
         auto* edit = new QFloatEdit(this);
         edit->setValue(value);
         return edit;
@@ -70,10 +70,10 @@ void QShadowMaster::commitEdits()
 {
     plShadowMaster* shadow = plShadowMaster::Convert(fCreatable, true);
     fFlags->writeBits(shadow->fProps);
-    shadow->fMinDist = float(fMinDist->value());
-    shadow->fMaxDist = float(fMaxDist->value());
-    shadow->fAttenDist = float(fAttenDist->value());
-    shadow->fPower = float(fPower->value());
+    shadow->fMinDist = fMinDist->floatValue();
+    shadow->fMaxDist = fMaxDist->floatValue();
+    shadow->fAttenDist = fAttenDist->floatValue();
+    shadow->fPower = fPower->floatValue();
     shadow->fMinSize = fMinSize->value();
     shadow->fMaxSize = fMaxSize->value();
 }

@@ -82,8 +82,7 @@ void QSoundBuffer::commitEdits()
 {
     plSoundBuffer* buffer = plSoundBuffer::Convert(fCreatable, true);
     plWAVHeader& header = buffer->fHeader;
-    // The word is rebuilt from the five boxes: higher bits become 0.
-    buffer->fFlags = fFlags->flagsWord();
+    buffer->fFlags = fFlags->flagsWord(buffer->fFlags);
     if (fFormat->currentIndex() >= 0)
         header.fFormatTag = uint16_t(fFormat->currentIndex());
     header.fBlockAlign = uint16_t(fBlockAlign->value());

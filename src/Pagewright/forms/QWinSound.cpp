@@ -30,7 +30,7 @@ QGroupBox* QWinSound::fadeGroup(const QString& title, const plFadeParams& fade, 
     auto* layout = new QGridLayout(group);
     layout->setVerticalSpacing(4);
     layout->setHorizontalSpacing(8);
-    auto makeEdit = [group](double value) {
+    auto makeEdit = [group](auto value) {
         auto* edit = new QFloatEdit(group);
         edit->setValue(value);
         return edit;
@@ -68,7 +68,7 @@ QWinSound::QWinSound(plCreatable* pCre, QWidget* parent)
 
     fSynchObjLink = FormPattern::basePartLink(this, tr("Synch Flags"), 40);
 
-    auto makeFloat = [this](double value) {
+    auto makeFloat = [this](auto value) {
         auto* edit = new QFloatEdit(this);
         edit->setValue(value);
         return edit;
@@ -189,12 +189,12 @@ QWinSound::QWinSound(plCreatable* pCre, QWidget* parent)
 
 void QWinSound::commitFade(const FadeEdits& edits, plFadeParams& fade)
 {
-    fade.fLengthInSecs = float(edits.length->value());
-    fade.fVolStart = float(edits.volStart->value());
-    fade.fVolEnd = float(edits.volEnd->value());
+    fade.fLengthInSecs = edits.length->floatValue();
+    fade.fVolStart = edits.volStart->floatValue();
+    fade.fVolEnd = edits.volEnd->floatValue();
     if (edits.type->currentIndex() >= 0)
         fade.fType = uint8_t(edits.type->currentIndex());
-    fade.fCurrTime = float(edits.currTime->value());
+    fade.fCurrTime = edits.currTime->floatValue();
     fade.fStopWhenDone = edits.stopWhenDone->isChecked();
     fade.fFadeSoftVol = edits.fadeSoftVol->isChecked();
 }
@@ -208,17 +208,16 @@ void QWinSound::commitEdits()
     sound->fOuterVol = fOuterVol->value();
     sound->fInnerCone = fInnerCone->value();
     sound->fOuterCone = fOuterCone->value();
-    sound->fCurrVolume = float(fCurrVolume->value());
-    sound->fDesiredVol = float(fDesiredVol->value());
-    sound->fFadedVolume = float(fFadedVolume->value());
+    sound->fCurrVolume = fCurrVolume->floatValue();
+    sound->fDesiredVol = fDesiredVol->floatValue();
+    sound->fFadedVolume = fFadedVolume->floatValue();
     // A stored type without an item shows none and is kept.
     if (fType->currentIndex() >= 0)
         sound->fType = uint8_t(fType->currentIndex());
     sound->fPriority = uint8_t(fPriority->value());
     sound->fPlaying = fPlaying->isChecked();
     FormPattern::writeText(sound->fSubtitleId, fSubtitle->text());
-    // The word is rebuilt from the nine boxes: bits 9 to 31 become 0.
-    sound->fProperties = fProperties->flagsWord();
+    sound->fProperties = fProperties->flagsWord(sound->fProperties);
     commitFade(fFadeIn, sound->fFadeInParams);
     commitFade(fFadeOut, sound->fFadeOutParams);
 }
