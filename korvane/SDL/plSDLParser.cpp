@@ -35,6 +35,10 @@ plSDLParser::plSDLParser(const std::string& text, const plString& source)
     : fText(text)
     , fSource(source)
 {
+    // Editors (Filewright among them) start a UTF-8 file with a byte-order
+    // mark; it is no part of the text.
+    if (fText.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        fPos = 3;
 }
 
 void plSDLParser::fail(unsigned line, const std::string& message) const
@@ -96,6 +100,11 @@ plSDLParser::Token plSDLParser::next()
         ++fPos;
         return token;
     }
+    // A byte that is no printable ASCII character is named by its value: on
+    // its own it is no text to quote.
+    const unsigned char byte = static_cast<unsigned char>(ch);
+    if (byte < 0x20 || byte > 0x7E)
+        fail(token.line, plString::Format("unexpected byte 0x%02X", byte).str());
     fail(token.line, plString::Format("unexpected character '%c'", ch).str());
 }
 
@@ -162,7 +171,9 @@ std::unique_ptr<plStateDescriptor> plSDLParser::parseDescriptor(const Token& key
             Token number = expectWord("a version number");
             unsigned long version;
             if (!parseUnsigned(number.text, 0xFFFF, version))
-                fail(number.line, "\"" + number.text + "\" is not a version from 0 to 65535");
+                fail(number.line,
+                    plString(number.text).quotedExcerpt().str()
+                        + " is not a version from 0 to 65535");
             if (haveVersion)
                 fail(token.line, "a second VERSION");
             desc->setVersion(int(version));
@@ -188,7 +199,7 @@ void plSDLParser::parseVariable(plStateDescriptor& desc, const Token& keyword)
     } else if (type.kind == kWord) {
         plVarDescriptor::Type code;
         if (!plVarDescriptor::TypeFromName(type.text, code))
-            fail(type.line, "unknown variable type \"" + type.text + "\"");
+            fail(type.line, "unknown variable type " + plString(type.text).quotedExcerpt().str());
         var.setType(code);
     } else {
         fail(type.line, "expected a variable type after VAR");
@@ -228,7 +239,7 @@ void plSDLParser::parseVariable(plStateDescriptor& desc, const Token& keyword)
         } else if (sameWord(name.text, "DISPLAYOPTION")) {
             var.setDisplayOption(value);
         } else {
-            fail(name.line, "unknown option \"" + name.text + "\"");
+            fail(name.line, "unknown option " + plString(name.text).quotedExcerpt().str());
         }
     }
     try {

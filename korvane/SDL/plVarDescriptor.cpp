@@ -192,10 +192,11 @@ void plVarDescriptor::setDefault(const plString& value)
     std::vector<double> numbers;
     plString text;
     if (!ParseDefault(fType, value, numbers, text)) {
+        // A default can be any length: the message quotes only its start.
         const char* typeName = TypeName(fType);
         throw hsBadParamException(__FILE__, __LINE__,
-            plString::Format("Variable %s: \"%s\" is not a default of type %s", fName.c_str(),
-                value.c_str(), typeName ? typeName : "(nested record)")
+            plString::Format("Variable %s: %s is not a default of type %s", fName.c_str(),
+                value.quotedExcerpt().c_str(), typeName ? typeName : "(nested record)")
                 .str());
     }
     fDefault = value;

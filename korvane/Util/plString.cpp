@@ -79,7 +79,10 @@ uint32_t nextCodePoint(const std::string& s, size_t& pos)
 
 } // namespace
 
-plString::plString(const char* utf8) : fData(utf8 ? utf8 : "") {}
+plString::plString(const char* utf8)
+    : fData(utf8 ? utf8 : "")
+{
+}
 
 plString::plString(const char* utf8, size_t length)
 {
@@ -142,6 +145,19 @@ size_t plString::charCount() const
         ++count;
     }
     return count;
+}
+
+plString plString::quotedExcerpt(size_t maxChars) const
+{
+    size_t pos = 0, count = 0;
+    while (pos < fData.size() && count < maxChars) {
+        nextCodePoint(fData, pos);
+        ++count;
+    }
+    if (pos >= fData.size())
+        return plString("\"" + fData + "\"");
+    return plString(
+        "\"" + fData.substr(0, pos) + "...\" (" + std::to_string(charCount()) + " characters)");
 }
 
 std::u16string plString::wstr() const

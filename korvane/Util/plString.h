@@ -27,8 +27,14 @@ public:
     plString() = default;
     plString(const char* utf8);
     plString(const char* utf8, size_t length);
-    plString(const std::string& utf8) : fData(utf8) {}
-    plString(std::string&& utf8) : fData(std::move(utf8)) {}
+    plString(const std::string& utf8)
+        : fData(utf8)
+    {
+    }
+    plString(std::string&& utf8)
+        : fData(std::move(utf8))
+    {
+    }
 
     /// Decodes UTF-16 units up to a zero unit, or `count` units when given.
     /// Unpaired surrogates become U+FFFD.
@@ -85,6 +91,10 @@ public:
     plString toLower() const;
     plString toUpper() const;
     plString replace(const plString& from, const plString& to) const;
+    /// The text in double quotes, for a message: text of more than
+    /// `maxChars` characters is cut there and its length given, as in
+    /// "(1,2,3..." (400083 characters).
+    plString quotedExcerpt(size_t maxChars = 80) const;
 
     /// Parses an integer; base 0 takes it from the text ("0x1f", "017", "12").
     /// Text that is not a number gives 0; trailing garbage is ignored.

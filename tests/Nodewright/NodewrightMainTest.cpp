@@ -747,6 +747,23 @@ private slots:
         QVERIFY(window->sdlMgr()->GetDescriptor("Lamp"));
     }
 
+    void descriptorFilesThatStartWithAByteOrderMarkLoad()
+    {
+        // As a UTF-8 editor saves them: the nodes using their descriptors
+        // open as ever.
+        RecordingPrompts prompts;
+        const std::string text = SampleGame::DescriptorText("AllTypes.sdl");
+        fDir->write("SDL/AllTypes.sdl", "\xEF\xBB\xBF" + text);
+        auto window = loadedWindow();
+        QVERIFY2(prompts.criticals.isEmpty(), qPrintable(prompts.criticals.join("\n")));
+        QVERIFY(window->sdlMgr()->GetDescriptor("AllTypes", 3));
+        select(*window, S::kAllTypesSDL);
+        auto* sdl = qobject_cast<QVaultSDLNode*>(window->typedEditor());
+        QVERIFY(sdl);
+        QCOMPARE(sdl->editor()->tree()->topLevelItemCount(), 21);
+        QVERIFY(prompts.criticals.isEmpty());
+    }
+
     void loadErrorsAreReportedAndTheRestStillLoads()
     {
         RecordingPrompts prompts;
@@ -835,8 +852,8 @@ private slots:
                 QCOMPARE(items, 2 + children);
             } else {
                 QCOMPARE(prompts.criticals,
-                    QStringList { "Error|The node tree of " + vaultPath
-                        + " is too large to show in full" });
+                    QStringList {
+                        "Error|The node tree of " + vaultPath + " is too large to show in full" });
                 QVERIFY(rootItem->childCount() > 0);
                 QVERIFY2(items <= 1 + 200000, qPrintable(QString::number(items)));
             }
@@ -869,7 +886,8 @@ private slots:
         prompts.nodeIds = { big };
         window.linkNode();
         QCOMPARE(prompts.criticals,
-            QStringList { "Error|The node tree of " + vaultPath + " is too large to show in full" });
+            QStringList {
+                "Error|The node tree of " + vaultPath + " is too large to show in full" });
         const int items = treeItemCount(window.tree());
         QVERIFY2(items <= 6003 + 200000, qPrintable(QString::number(items)));
         QCOMPARE(childNodeIds(itemOfNode(window.tree(), shared)), QList<uint32_t> { big });

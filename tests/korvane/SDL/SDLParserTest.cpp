@@ -137,6 +137,52 @@ TEST(plSDLMgr, AcceptsCommentsQuotesTuplesAndAnyKeywordCase)
     EXPECT_TRUE(tiny->findVar("s")->isVariableLength());
 }
 
+TEST(plSDLMgr, SkipsAByteOrderMarkAtTheStartOnly)
+{
+    plSDLMgr mgr;
+    mgr.ParseDescriptors("\xEF\xBB\xBFSTATEDESC Marked { VERSION 1 VAR INT x[1] }", "marked.sdl");
+    EXPECT_TRUE(mgr.GetDescriptor("Marked", 1));
+    // Anywhere else it is a stray byte, named by its value.
+    EXPECT_EQ(
+        parseError("STATEDESC A { VERSION 1 }\n\xEF\xBB\xBF"), "test.sdl:2: unexpected byte 0xEF");
+    EXPECT_EQ(parseError("\xEF\xBB\xBF\xEF\xBB\xBFSTATEDESC A { VERSION 1 }"),
+        "test.sdl:1: unexpected byte 0xEF");
+}
+
+TEST(plSDLMgr, RejectedLongValuesAreQuotedOnlyInPart)
+{
+    std::string tuple = "(0";
+    for (int i = 1; i < 200000; ++i)
+        tuple += ",0";
+    tuple += ")";
+    std::string accents;
+    for (int i = 0; i < 100; ++i)
+        accents += "\xC3\xA9";
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        { "STATEDESC A { VERSION 1 VAR VECTOR3 v[1] DEFAULT=" + tuple + " }",
+            "test.sdl:1: Variable v: \"(" + tuple.substr(1, 79) + "...\" ("
+                + std::to_string(tuple.size()) + " characters) is not a default of type VECTOR3" },
+        { "STATEDESC A { VERSION 1 VAR STRING32 s[1] }\nSTATEDESC B { VERSION 1 VAR INT x[1] "
+          "DEFAULT=\""
+                + accents + "\" }",
+            "test.sdl:2: Variable x: \"" + accents.substr(0, 160)
+                + "...\" (100 characters) is "
+                  "not a default of type INT" },
+        { "STATEDESC A { VERSION " + std::string(100, '7') + " }",
+            "test.sdl:1: \"" + std::string(80, '7')
+                + "...\" (100 characters) is not a version "
+                  "from 0 to 65535" },
+        { "STATEDESC A { VERSION 1 VAR INT x[1] DEFAULT=(1,2) }",
+            "test.sdl:1: Variable x: \"(1,2)\" is not a default of type INT" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseError(c.text), c.message);
+}
+
 TEST(plSDLMgr, ReadsFilesAndRefusesADescriptorLoadedTwice)
 {
     TempDir dir;
