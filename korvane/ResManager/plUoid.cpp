@@ -50,15 +50,26 @@ const size_t kTailSize = 2 + 4 + 4;
 
 } // namespace
 
+void plUoid::read(hsStream* S)
+{
+    readForm(S, false);
+}
+
+void plUoid::readMaybeEmpty(hsStream* S)
+{
+    readForm(S, true);
+}
+
 // The uoid is read and written in three pieces rather than field by field:
 // pages hold hundreds of thousands of them.
-void plUoid::read(hsStream* S)
+void plUoid::readForm(hsStream* S, bool allowEmpty)
 {
     uint8_t head[kHeadSize];
     S->read(kHeadSize, head);
     short stored = short(getU16(head + 6));
     short type = pdUnifiedTypeMap::PlasmaToMapped(stored, S->getVer());
-    if (type < 0 || type >= kFirstKeylessClass)
+    const bool empty = allowEmpty && type == kNoType;
+    if (!empty && (type < 0 || type >= kFirstKeylessClass))
         throw hsBadParamException(__FILE__, __LINE__,
             plString::Format("Key of unknown or keyless class 0x%04X (%s)",
                 unsigned(uint16_t(stored)), PlasmaVer::GetName(S->getVer()))
@@ -110,6 +121,19 @@ void plUoid::write(hsStream* S) const
             plString::Format("Key %s has no class index in version %s", toString().c_str(),
                 PlasmaVer::GetName(S->getVer()))
                 .str());
+    writeForm(S, stored);
+}
+
+void plUoid::writeMaybeEmpty(hsStream* S) const
+{
+    if (fType == kNoType)
+        writeForm(S, kNoType);
+    else
+        write(S);
+}
+
+void plUoid::writeForm(hsStream* S, short stored) const
+{
     if (fName.len() > 0xFFFF)
         throw hsBadParamException(__FILE__, __LINE__, "Object name too long for a key");
     // The location's own checks (ranges, the reserved ID) come first.

@@ -49,6 +49,11 @@ public:
     /// Writes the disk form; a class with no index in the stream's version
     /// throws hsBadParamException.
     void write(hsStream* S) const;
+    /// The same for a key that may name no object, as state records hold
+    /// them: the class kNoType is read and written as 0x8000, the rest of
+    /// the form as for any key (a default uoid gives the empty key).
+    void readMaybeEmpty(hsStream* S);
+    void writeMaybeEmpty(hsStream* S) const;
 
     /// Same object: location, class, name and clone IDs agree (the object ID
     /// and load mask are not part of the identity).
@@ -63,6 +68,9 @@ public:
     plString toString() const;
 
 private:
+    void readForm(hsStream* S, bool allowEmpty);
+    void writeForm(hsStream* S, short stored) const;
+
     plLocation fLocation;
     short fType = kNoType;
     plString fName;

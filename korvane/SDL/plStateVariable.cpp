@@ -369,7 +369,7 @@ void plStateVariable::readElements(hsStream* S)
             fStrings[i] = readLongString(S);
             break;
         case VD::kKey:
-            fUoids[i].read(S);
+            fUoids[i].readMaybeEmpty(S);
             break;
         case VD::kCreatable: {
             uint32_t size = S->readInt();
@@ -437,7 +437,7 @@ void plStateVariable::writeElements(hsStream* S) const
             S->writeStr(fStrings[i]);
             break;
         case VD::kKey:
-            fUoids[i].write(S);
+            fUoids[i].writeMaybeEmpty(S);
             break;
         case VD::kCreatable:
             S->writeInt(uint32_t(fCreatables[i].size()));

@@ -94,6 +94,46 @@ TEST_F(StateRecordTest, RoundTripsEveryTypeExactly)
     EXPECT_EQ(again.buffer(), body);
 }
 
+TEST_F(StateRecordTest, KeysThatNameNoObjectWriteAsTheEmptyKey)
+{
+    // A record built from defaults holds keys of no object (class 0x8000):
+    // they write as the empty key and read back as one, at every version.
+    for (PlasmaVer ver : { PlasmaVer::PotS, PlasmaVer::MOUL }) {
+        plStateDataRecord fresh;
+        fresh.setDescriptor(mgr.GetDescriptor("AllTypes"));
+        hsRAMStream S(ver);
+        ASSERT_NO_THROW(fresh.write(&S, nullptr));
+        S.rewind();
+        plStateDataRecord back;
+        back.setDescriptor(mgr.GetDescriptor("AllTypes"));
+        back.read(&S, nullptr);
+        EXPECT_TRUE(S.eof());
+        EXPECT_EQ(back.findVar("target")->Uoid(0), plUoid());
+
+        // One of no class that has a name and page keeps them.
+        plUoid orphan(plLocation(100, 3), plUoid::kNoType, "Orphan");
+        back.findVar("target")->Uoid(0) = orphan;
+        hsRAMStream again(ver);
+        back.write(&again, nullptr);
+        again.rewind();
+        fresh.read(&again, nullptr);
+        EXPECT_EQ(fresh.findVar("target")->Uoid(0), orphan);
+    }
+
+    // The empty key: no page, class 0x8000, no ID, no name.
+    hsRAMStream empty(PlasmaVer::MOUL);
+    plUoid().writeMaybeEmpty(&empty);
+    const std::vector<uint8_t> bytes = empty.buffer();
+    ASSERT_EQ(bytes.size(), 24u);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 14),
+        (std::vector<uint8_t> { 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0x00, 0x80, 0, 0, 0, 0, 0, 0 }));
+    // Where a key must name an object (pages), it is still refused.
+    EXPECT_THROW(plUoid().write(&empty), hsBadParamException);
+    empty.rewind();
+    plUoid key;
+    EXPECT_THROW(key.read(&empty), hsBadParamException);
+}
+
 TEST_F(StateRecordTest, StreamHeadersReadTheSameAtEveryVersionAndMayCarryAnObject)
 {
     plUoid object(plLocation(7, 2), 1, "AgeSDLHook");
