@@ -294,13 +294,21 @@ void DocumentBaseTest::promptKeyRemembersInTheSecretStoreOnly()
     dialogs.texts << typed;
     uint32_t key[4] = {};
     QVERIFY(promptKey(nullptr, key));
-    QCOMPARE(store.entries["NtdKey"], typed);
+    // Nothing is kept until a file has accepted the key.
+    QVERIFY(store.entries.isEmpty());
+    rememberKey(key);
+    QCOMPARE(store.entries["NtdKey"], typed); // as typed
     QVERIFY(!QSettings("Filewright", "Filewright").contains("NtdKey"));
 
     // The next prompt offers it.
     dialogs.texts << typed;
     QVERIFY(promptKey(nullptr, key));
     QCOMPARE(dialogs.offeredTexts.last(), typed);
+
+    // A key that was not the last one typed is kept in its plain form.
+    const uint32_t other[4] = { 0xABCDEF01, 2, 3, 4 };
+    rememberKey(other);
+    QCOMPARE(store.entries["NtdKey"], QString("ABCDEF01000000020000000300000004"));
 }
 
 void DocumentBaseTest::promptKeyMovesAPlainKeyIntoTheSecretStore()
@@ -325,6 +333,7 @@ void DocumentBaseTest::promptKeyWithoutSecretStoreRemembersNothing()
     dialogs.texts << "0123456789abcdef0123456789ABCDEF";
     uint32_t key[4] = {};
     QVERIFY(promptKey(nullptr, key));
+    rememberKey(key);
     QVERIFY(store.entries.isEmpty());
     QVERIFY(!QSettings("Filewright", "Filewright").contains("NtdKey"));
 }

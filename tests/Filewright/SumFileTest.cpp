@@ -322,10 +322,12 @@ void SumFileTest::keyBasedFilesAskForTheKeyOnlyWhenNeeded()
         QCOMPARE(log.lines.size(), 1);
         QVERIFY2(log.lines[0].contains("Wrong key"), qPrintable(log.lines[0]));
     }
+    QVERIFY(keys.entries.isEmpty()); // the file refused it: not remembered
 
     QPlasmaSumFile doc(nullptr);
     dialogs.texts.enqueue(kKeyText);
     QVERIFY(doc.loadFile(path("game.sum")));
+    QCOMPARE(keys.entries.value("NtdKey"), QString(kKeyText));
     const int asked = dialogs.offeredTexts.size();
     QVERIFY(doc.saveTo(path("game.sum"))); // its own name and a known key: no question
     QCOMPARE(dialogs.offeredTexts.size(), asked);
@@ -335,6 +337,7 @@ void SumFileTest::keyBasedFilesAskForTheKeyOnlyWhenNeeded()
     QVERIFY(!doc.loadFile(path("game.sum")));
     QCOMPARE(doc.key()[0], kKey[0]);
     QCOMPARE(doc.key()[3], kKey[3]);
+    QCOMPARE(keys.entries.value("NtdKey"), QString(kKeyText)); // and the remembered one
     QVERIFY(doc.saveTo(path("game.sum")));
     QCOMPARE(dialogs.offeredTexts.size(), asked + 1); // only the revert asked
     plEncryptedStream::EncryptionType kind = plEncryptedStream::EncDetect;

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 const char kKeyName[] = "NtdKey";
 
@@ -30,13 +32,29 @@ QString rememberedKey()
     return QString(32, '0');
 }
 
-void rememberKey(const QString& text)
+// The text of the last key entered at the prompt, so that the key is
+// remembered in the letter case it was typed in.
+QString& lastTyped()
 {
+    static QString text;
+    return text;
+}
+} // namespace
+
+void rememberKey(const uint32_t key[4])
+{
+    QString text = lastTyped();
+    uint32_t typed[4];
+    if (!parseKeyText(text, typed) || !std::equal(typed, typed + 4, key)) {
+        text.clear();
+        for (int i = 0; i < 4; ++i)
+            text += QString("%1").arg(key[i], 8, 16, QChar('0')).toUpper();
+    }
+    lastTyped().clear();
     KeyStore& store = KeyStore::current();
     if (store.available())
         store.write(kKeyName, text);
 }
-} // namespace
 
 bool parseKeyText(const QString& text, uint32_t key[4])
 {
@@ -72,7 +90,7 @@ bool promptKey(QWidget* parent, uint32_t key[4])
         if (!ok)
             return false;
         if (parseKeyText(text, key)) {
-            rememberKey(text);
+            lastTyped() = text;
             return true;
         }
         dialogs.message(QMessageBox::Warning, parent, tr("Invalid Key"),

@@ -4,8 +4,8 @@
 #include "Debug/plDebug.h"
 #include "KeyPrompt.h"
 #include "SafeFileReplace.h"
-#include "StringConvert.h"
 #include "Stream/hsFileStream.h"
+#include "StringConvert.h"
 
 #include <algorithm>
 
@@ -63,8 +63,8 @@ void QPlasmaDocument::maybeClean()
         makeClean();
 }
 
-std::unique_ptr<hsStream> QPlasmaDocument::openGameFile(const QString& filename,
-    plEncryptedStream::EncryptionType& found, uint32_t typedKey[4])
+std::unique_ptr<hsStream> QPlasmaDocument::openGameFile(
+    const QString& filename, plEncryptedStream::EncryptionType& found, uint32_t typedKey[4])
 {
     const plString path = toPlString(filename);
     found = plEncryptedStream::EncNone;
@@ -151,8 +151,10 @@ bool QPlasmaDocument::loadGameFile(
     }
     if (!done)
         return false;
-    if (found == plEncryptedStream::EncDroid)
+    if (found == plEncryptedStream::EncDroid) {
         std::copy(typedKey, typedKey + 4, keyWords());
+        rememberKey(typedKey);
+    }
     setLoadedEncryption(found);
     return true;
 }
@@ -160,10 +162,12 @@ bool QPlasmaDocument::loadGameFile(
 bool QPlasmaDocument::saveGameFile(
     const QString& filename, const char* errorPrefix, const std::function<bool(hsStream*)>& write)
 {
+    bool typed = false;
     if (encryption() == plEncryptedStream::EncDroid
         && !(filename == this->filename() && keyIsSet(key()))) {
         if (!promptKey(this, keyWords()))
             return false;
+        typed = true;
     }
 
     // The new file is written beside the old one and replaces it only when
@@ -183,5 +187,8 @@ bool QPlasmaDocument::saveGameFile(
         plDebug::Error("%s %s: %s", errorPrefix, filename.toUtf8().constData(), error.what());
         return false;
     }
+    // Remembered only now that a file holds it.
+    if (typed)
+        rememberKey(key());
     return true;
 }
