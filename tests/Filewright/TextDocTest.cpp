@@ -7,14 +7,17 @@
 #include "documents/TextEncoding.h"
 #include "documents/TextFindDialog.h"
 
+#include "SDL/plSDLMgr.h"
 #include "Stream/hsRAMStream.h"
 #include "Stream/plEncryptedStream.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <Qsci/qsciscintilla.h>
 #include <QtTest>
 
@@ -49,6 +52,51 @@ void writeEncrypted(
     stream.close();
 }
 
+// The text python3's codec `codec` reads from `bytes`, ill-formed parts
+// replaced by U+FFFD.
+QString pythonDecode(const QByteArray& bytes, const char* codec)
+{
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty()) {
+        qWarning("python3 is needed to check the decoded text");
+        return QString();
+    }
+    QProcess process;
+    process.start(python,
+        { "-c",
+            "import sys; text = sys.stdin.buffer.read().decode(sys.argv[1], 'replace'); "
+            "print(' '.join('%x' % ord(c) for c in text))",
+            codec });
+    process.write(bytes);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        qWarning("python3 failed: %s", process.readAllStandardError().constData());
+        return QString();
+    }
+    QString text;
+    const QList<QByteArray> codes = process.readAllStandardOutput().trimmed().split(' ');
+    for (const QByteArray& code : codes) {
+        if (code.isEmpty())
+            continue;
+        const uint value = code.toUInt(nullptr, 16);
+        if (QChar::requiresSurrogates(value)) {
+            text += QChar(QChar::highSurrogate(value));
+            text += QChar(QChar::lowSurrogate(value));
+        } else {
+            text += QChar(value);
+        }
+    }
+    return text;
+}
+
+// Types at the end of the text, as undo can take back (the editor's own
+// append clears the undo history).
+void typeAtEnd(QPlasmaTextDoc& doc, const char* text)
+{
+    doc.editor()->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    doc.editor()->insert(text);
+}
+
 void processDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -69,15 +117,19 @@ private slots:
 
     void byteOrderMarks_data();
     void byteOrderMarks();
-    void encodingsRoundTripByteForByte_data();
-    void encodingsRoundTripByteForByte();
-    void oddUtf16ByteIsDropped();
+    void unchangedFilesSaveByteForByte_data();
+    void unchangedFilesSaveByteForByte();
+    void changedTextAsksBeforeLosingUndecodableBytes_data();
+    void changedTextAsksBeforeLosingUndecodableBytes();
+    void newEncryptionKeepsUndecodableBytes();
     void ansiWritesReplacementsForOtherCharacters();
     void changedEncodingTakesEffectOnSave();
     void encryptedTextLoadsAndSaves_data();
     void encryptedTextLoadsAndSaves();
     void keyBasedSaveAsksForKeyOnlyWhenNeeded();
     void cancelledKeyLeavesDocumentAndFileAlone();
+    void wrongKeyLeavesTheRememberedKey();
+    void savedDescriptorFileStillReads();
     void failedSaveKeepsTheOldFile();
     void missingFileFailsToLoad();
     void logsAreReadOnlyUntilSavedElsewhere();
@@ -126,63 +178,161 @@ void TextDocTest::byteOrderMarks()
     QCOMPARE(int(stream.pos()), position);
 }
 
-void TextDocTest::encodingsRoundTripByteForByte_data()
+void TextDocTest::unchangedFilesSaveByteForByte_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
-    QTest::addColumn<QString>("text");
     const QString sample
         = QString::fromUtf8("Relto \xC3\xA9t\xC3\xA9\r\n\xE2\x82\xAC \xF0\x9F\x98\x80\n");
-    QTest::newRow("ANSI") << QByteArray("caf\xE9\r\nline\n") << 0
-                          << QString::fromLatin1("caf\xE9\r\nline\n");
-    QTest::newRow("ANSI with NUL") << QByteArray("a\0b", 3) << 0 << QString::fromLatin1("a\0b", 3);
-    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") + sample.toUtf8() << 1 << sample;
-    QTest::newRow("UTF-8 without mark")
-        << sample.toUtf8() << 0 << QString::fromLatin1(sample.toUtf8());
-    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") + encodeText(TypeUTF16, sample) << 2
-                            << sample;
-    QTest::newRow("UTF-16 without mark")
-        << encodeText(TypeUTF16, sample) << 0
-        << QString::fromLatin1(
-               encodeText(TypeUTF16, sample).constData(), encodeText(TypeUTF16, sample).size());
-    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0", 4) + encodeText(TypeUTF32, sample) << 3
-                            << sample;
-    QTest::newRow("UTF-32 without mark")
-        << encodeText(TypeUTF32, sample) << 0
-        << QString::fromLatin1(
-               encodeText(TypeUTF32, sample).constData(), encodeText(TypeUTF32, sample).size());
+    const QByteArray utf16 = encodeText(TypeUTF16, sample);
+    const QByteArray utf32 = encodeText(TypeUTF32, sample);
+    auto row = [](const char* name, const char* hex, int encoding) {
+        QTest::newRow(name) << QByteArray::fromHex(hex) << encoding;
+    };
+    row("empty", "", TypeAnsi);
+    row("ANSI", "636166E90D0A6C696E650A", TypeAnsi);
+    row("Latin-1 with NUL", "6100628000FF00", TypeAnsi);
+    row("mixed line ends", "610D0A620A630D640D0A0D", TypeAnsi);
+    row("big-endian UTF-16 mark", "FEFF0061", TypeAnsi);
+    row("EF BB only", "EFBB", TypeAnsi);
+    QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") + sample.toUtf8() << int(TypeUTF8);
+    QTest::newRow("UTF-8 without mark") << sample.toUtf8() << int(TypeAnsi);
+    row("UTF-8 mark then U+FEFF", "EFBBBFEFBBBF61", TypeUTF8);
+    row("UTF-8 mark then U+FFFE", "EFBBBFEFBFBE61", TypeUTF8);
+    row("UTF-8 mixed line ends", "EFBBBF610D0A620A630D", TypeUTF8);
+    row("UTF-8 invalid bytes", "EFBBBF61C328FF7A", TypeUTF8);
+    row("UTF-8 cut sequences", "EFBBBF61E28262E2", TypeUTF8);
+    row("UTF-8 surrogate, overlong, too high", "EFBBBFEDA080C0AFF4908080", TypeUTF8);
+    row("UTF-8 NUL", "EFBBBF610062", TypeUTF8);
+    QTest::newRow("UTF-16") << QByteArray("\xFF\xFE") + utf16 << int(TypeUTF16);
+    QTest::newRow("UTF-16 without mark") << utf16 << int(TypeAnsi);
+    row("UTF-16 mark then U+FEFF", "FFFEFFFE61006200", TypeUTF16);
+    row("UTF-16 mark then U+FFFE", "FFFEFEFF61006200", TypeUTF16);
+    row("UTF-16 lone surrogates", "FFFE00D8610000DC620000D8", TypeUTF16);
+    row("UTF-16 odd byte", "FFFE610062", TypeUTF16);
+    row("UTF-16 mixed line ends", "FFFE61000D000A0062000A000D00", TypeUTF16);
+    QTest::newRow("UTF-32") << QByteArray("\xFF\xFE\0\0", 4) + utf32 << int(TypeUTF32);
+    QTest::newRow("UTF-32 without mark") << utf32 << int(TypeAnsi);
+    row("UTF-32 mark then U+FEFF", "FFFE0000FFFE000061000000", TypeUTF32);
+    row("UTF-32 mark then U+FFFE", "FFFE0000FEFF000061000000", TypeUTF32);
+    row("UTF-32 no characters, cut end", "FFFE000000D800000000110061000000FFFF", TypeUTF32);
 }
 
-void TextDocTest::encodingsRoundTripByteForByte()
+void TextDocTest::unchangedFilesSaveByteForByte()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, encoding);
-    QFETCH(QString, text);
-    writeBytes(path("in.txt"), bytes);
-    QPlasmaTextDoc doc(nullptr);
-    QVERIFY(doc.loadFile(path("in.txt")));
-    QCOMPARE(doc.encoding(), encoding);
-    QCOMPARE(doc.documentText(), text);
-    QCOMPARE(doc.encryption(), plEncryptedStream::EncNone);
-    QVERIFY(doc.saveTo(path("out.txt")));
-    QCOMPARE(readBytes(path("out.txt")), bytes);
-    QCOMPARE(doc.filename(), path("out.txt"));
+    // Python's codecs say what the text after the mark reads as, whole
+    // units only; what they cannot decode shows as U+FFFD.
+    static const char* const codecs[] = { "latin-1", "utf-8", "utf-16-le", "utf-32-le" };
+    static const int unitSizes[] = { 1, 1, 2, 4 };
+    QByteArray body = bytes.mid(byteOrderMark(encoding).size());
+    body.chop(body.size() % unitSizes[encoding]);
+    const QString shown = pythonDecode(body, codecs[encoding]);
+
+    const plEncryptedStream::EncryptionType kinds[] = { plEncryptedStream::EncNone,
+        plEncryptedStream::EncXtea, plEncryptedStream::EncAes, plEncryptedStream::EncDroid };
+    for (plEncryptedStream::EncryptionType kind : kinds) {
+        ScriptedDialogs dialogs;
+        MemoryKeyStore store;
+        const QString file = path(QString("unchanged%1.txt").arg(int(kind)));
+        if (kind == plEncryptedStream::EncNone)
+            writeBytes(file, bytes);
+        else
+            writeEncrypted(file, kind, bytes);
+        const QByteArray original = readBytes(file);
+
+        if (kind == plEncryptedStream::EncDroid)
+            dialogs.texts << kDroidKey;
+        QPlasmaTextDoc doc(nullptr);
+        QVERIFY(doc.loadFile(file));
+        QCOMPARE(doc.encoding(), encoding);
+        QCOMPARE(doc.encryption(), kind);
+        QCOMPARE(doc.documentText(), shown);
+        QCOMPARE(doc.fileBytes(), bytes);
+        QVERIFY(doc.saveTo(file));
+        QCOMPARE(readBytes(file), original);
+        QCOMPARE(doc.filename(), file);
+        QVERIFY2(dialogs.questions.isEmpty(), qPrintable(dialogs.questions.join("\n")));
+    }
 }
 
-void TextDocTest::oddUtf16ByteIsDropped()
+void TextDocTest::changedTextAsksBeforeLosingUndecodableBytes_data()
 {
-    writeBytes(path("odd.txt"),
-        QByteArray("\xFF\xFE"
-                   "a\0b",
-            5));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("changed");
+    QTest::newRow("invalid UTF-8") << QByteArray::fromHex("EFBBBF61C328FF7A") << int(TypeUTF8)
+                                   << QByteArray::fromHex("EFBBBF61EFBFBD28EFBFBD7A21");
+    QTest::newRow("lone UTF-16 surrogate") << QByteArray::fromHex("FFFE610000D8") << int(TypeUTF16)
+                                           << QByteArray::fromHex("FFFE6100FDFF2100");
+    QTest::newRow("odd UTF-16 byte") << QByteArray::fromHex("FFFE610062") << int(TypeUTF16)
+                                     << QByteArray::fromHex("FFFE61002100");
+    QTest::newRow("UTF-32 past U+10FFFF")
+        << QByteArray::fromHex("FFFE000000001100") << int(TypeUTF32)
+        << QByteArray::fromHex("FFFE0000FDFF000021000000");
+}
+
+void TextDocTest::changedTextAsksBeforeLosingUndecodableBytes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, changed);
+    ScriptedDialogs dialogs;
+    const QString file = path("lossy.txt");
+    writeBytes(file, bytes);
     QPlasmaTextDoc doc(nullptr);
-    QVERIFY(doc.loadFile(path("odd.txt")));
-    QCOMPARE(doc.documentText(), QString("a"));
-    QVERIFY(doc.saveTo(path("odd.txt")));
-    QCOMPARE(readBytes(path("odd.txt")),
-        QByteArray("\xFF\xFE"
-                   "a\0",
-            4));
+    QVERIFY(doc.loadFile(file));
+
+    // Declined: nothing is written and the document stays changed.
+    typeAtEnd(doc, "!");
+    QVERIFY(!doc.saveTo(file));
+    QCOMPARE(dialogs.questions.size(), 1);
+    QVERIFY2(dialogs.questions[0].contains(file)
+            && dialogs.questions[0].contains(encodingName(encoding)),
+        qPrintable(dialogs.questions[0]));
+    QCOMPARE(readBytes(file), bytes);
+    QVERIFY(doc.isDirty());
+
+    // Back to the loaded text, the file's own bytes are written again.
+    doc.performUndo();
+    QVERIFY(!doc.isDirty());
+    QVERIFY(doc.saveTo(path("copy.txt")));
+    QCOMPARE(readBytes(path("copy.txt")), bytes);
+    QCOMPARE(dialogs.questions.size(), 1);
+
+    // Another encoding loses them too; so does the changed text, once agreed.
+    doc.setEncoding(TypeAnsi);
+    QVERIFY(!doc.saveTo(file));
+    QCOMPARE(dialogs.questions.size(), 2);
+    doc.setEncoding(encoding);
+    doc.performRedo();
+    dialogs.answers << QMessageBox::Save;
+    QVERIFY(doc.saveTo(file));
+    QCOMPARE(dialogs.questions.size(), 3);
+    QCOMPARE(readBytes(file), changed);
+    QVERIFY(!doc.isDirty());
+
+    // The file now holds what is shown: later saves ask nothing.
+    typeAtEnd(doc, "?");
+    QVERIFY(doc.saveTo(file));
+    QCOMPARE(dialogs.questions.size(), 3);
+    QCOMPARE(readBytes(file), changed + encodeText(encoding, "?"));
+}
+
+void TextDocTest::newEncryptionKeepsUndecodableBytes()
+{
+    ScriptedDialogs dialogs;
+    const QByteArray bytes = QByteArray::fromHex("EFBBBF61C328FF7A");
+    writeBytes(path("plain.txt"), bytes);
+    QPlasmaTextDoc doc(nullptr);
+    QVERIFY(doc.loadFile(path("plain.txt")));
+    doc.setEncryption(plEncryptedStream::EncXtea);
+    QVERIFY(doc.saveTo(path("plain.txt")));
+    QVERIFY(dialogs.questions.isEmpty());
+    plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
+    QCOMPARE(readEncrypted(path("plain.txt"), &found), bytes);
+    QCOMPARE(found, plEncryptedStream::EncXtea);
 }
 
 void TextDocTest::ansiWritesReplacementsForOtherCharacters()
@@ -294,6 +444,60 @@ void TextDocTest::cancelledKeyLeavesDocumentAndFileAlone()
     QVERIFY(!doc.saveTo(path("keep.sdl")));
     QCOMPARE(readBytes(path("keep.sdl")), QByteArray("old"));
     QVERIFY(doc.isDirty());
+}
+
+void TextDocTest::wrongKeyLeavesTheRememberedKey()
+{
+    ScriptedDialogs dialogs;
+    MemoryKeyStore store;
+    store.entries["NtdKey"] = kDroidKey;
+    const QString wrong = "FFEEDDCCBBAA99887766554433221100";
+    writeEncrypted(path("keyed.fni"), plEncryptedStream::EncDroid, "Net.Link\r\n");
+    writeEncrypted(path("empty.fni"), plEncryptedStream::EncDroid, QByteArray());
+    for (const char* name : { "keyed.fni", "empty.fni" }) {
+        QPlasmaTextDoc doc(nullptr);
+        dialogs.texts << wrong;
+        QVERIFY2(!doc.loadFile(path(name)), name);
+        QCOMPARE(store.entries.value("NtdKey"), kDroidKey);
+        QCOMPARE(doc.key()[0], 0u);
+    }
+
+    // The good key is remembered as typed; a mistyped one at a reload
+    // changes neither it nor the key the document saves with.
+    QPlasmaTextDoc doc(nullptr);
+    dialogs.texts << kDroidKey.toLower();
+    QVERIFY(doc.loadFile(path("keyed.fni")));
+    QCOMPARE(store.entries.value("NtdKey"), kDroidKey.toLower());
+    dialogs.texts << wrong;
+    QVERIFY(!doc.loadFile(path("keyed.fni")));
+    QCOMPARE(dialogs.offeredTexts.last(), kDroidKey.toLower());
+    QCOMPARE(store.entries.value("NtdKey"), kDroidKey.toLower());
+    typeAtEnd(doc, "Avatar.Spawn 1\r\n");
+    const int asked = dialogs.offeredTexts.size();
+    QVERIFY(doc.saveTo(path("keyed.fni")));
+    QCOMPARE(dialogs.offeredTexts.size(), asked);
+    plEncryptedStream::EncryptionType found = plEncryptedStream::EncNone;
+    QCOMPARE(
+        readEncrypted(path("keyed.fni"), &found), QByteArray("Net.Link\r\nAvatar.Spawn 1\r\n"));
+}
+
+void TextDocTest::savedDescriptorFileStillReads()
+{
+    // Saved as UTF-8, the file starts with a byte-order mark; the state
+    // descriptions' reader (Nodewright's) must still take it.
+    const QByteArray lamp = "STATEDESC Lamp\r\n{\r\n    VERSION 1\r\n"
+                            "    VAR BOOL lit[1] DEFAULT=true\r\n}\r\n";
+    writeBytes(path("Lamp.sdl"), QByteArray("\xEF\xBB\xBF") + lamp);
+    QPlasmaTextDoc doc(nullptr);
+    QVERIFY(doc.loadFile(path("Lamp.sdl")));
+    QCOMPARE(doc.encoding(), int(TypeUTF8));
+    typeAtEnd(doc, "STATEDESC Lamp\r\n{\r\n    VERSION 2\r\n    VAR BYTE level[1]\r\n}\r\n");
+    QVERIFY(doc.saveTo(path("Lamp.sdl")));
+    QVERIFY(readBytes(path("Lamp.sdl")).startsWith("\xEF\xBB\xBFSTATEDESC Lamp\r\n"));
+    plSDLMgr descriptors;
+    descriptors.ReadDescriptors(path("Lamp.sdl").toUtf8().constData());
+    QVERIFY(descriptors.GetDescriptor("Lamp", 1));
+    QVERIFY(descriptors.GetDescriptor("Lamp", 2));
 }
 
 void TextDocTest::failedSaveKeepsTheOldFile()

@@ -5,6 +5,7 @@
 #include "SciFolding.h"
 #include "StringConvert.h"
 #include "TextFindDialog.h"
+#include "UserDialogs.h"
 #include "lexers/QsciLexerPlasmaPython.h"
 
 #include "Debug/plDebug.h"
@@ -18,6 +19,7 @@
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -65,7 +67,7 @@ QString QPlasmaTextDoc::documentText() const
     const long length = fEditor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const auto* bytes = reinterpret_cast<const char*>(
         fEditor->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return bytes ? QString::fromUtf8(bytes, static_cast<int>(length)) : QString();
+    return bytes ? decodeUtf8(bytes, static_cast<int>(length)) : QString();
 }
 
 void QPlasmaTextDoc::setDocumentText(const QString& text)
@@ -167,11 +169,16 @@ bool QPlasmaTextDoc::readFile(const QString& filename)
         stream.close();
         setDocumentText(text);
         fEditor->setReadOnly(true);
+        forgetKeptBytes();
         return true;
     }
 
-    QString text;
+    QByteArray body;
     int encoding;
+    plEncryptedStream::EncryptionType type = plEncryptedStream::EncNone;
+    // A typed key becomes the document's (and the remembered one) only once
+    // the file's check value has accepted it.
+    uint32_t typedKey[4] = { 0, 0, 0, 0 };
     if (plEncryptedStream::IsFileEncrypted(path)) {
         plEncryptedStream stream(PlasmaVer::pvUnknown);
         if (!stream.open(path, fmRead, plEncryptedStream::EncDetect)) {
@@ -179,18 +186,21 @@ bool QPlasmaTextDoc::readFile(const QString& filename)
             plDebug::Error("Cannot open %s", utf8Path(filename).constData());
             return false;
         }
-        const plEncryptedStream::EncryptionType type = stream.getEncType();
+        type = stream.getEncType();
         if (type == plEncryptedStream::EncDroid) {
-            if (!promptKey(this, keyWords())) {
+            if (!promptKey(this, typedKey)) {
                 stream.close();
                 return false;
             }
-            stream.setKey(keyWords());
+            stream.setKey(typedKey);
+            // Any read tests the key against the file's check value, one of
+            // no bytes too (an empty file has nothing else to read).
+            char none;
+            stream.read(0, &none);
         }
         encoding = detectEncoding(&stream);
-        text = readEncodedText(&stream, encoding);
+        body = readRemainingBytes(&stream);
         stream.close();
-        setLoadedEncryption(type);
     } else {
         hsFileStream stream(PlasmaVer::pvUnknown);
         if (!stream.open(path, fmRead)) {
@@ -199,12 +209,65 @@ bool QPlasmaTextDoc::readFile(const QString& filename)
             return false;
         }
         encoding = detectEncoding(&stream);
-        text = readEncodedText(&stream, encoding);
+        body = readRemainingBytes(&stream);
         stream.close();
-        setLoadedEncryption(plEncryptedStream::EncNone);
     }
+    if (type == plEncryptedStream::EncDroid) {
+        std::copy(typedKey, typedKey + 4, keyWords());
+        rememberKey(typedKey);
+    }
+    setLoadedEncryption(type);
     fEncoding = encoding;
-    setDocumentText(text);
+    setDocumentText(decodeText(encoding, body));
+    keepBytesTheEditorLoses(byteOrderMark(encoding) + body);
+    return true;
+}
+
+void QPlasmaTextDoc::keepBytesTheEditorLoses(const QByteArray& bytes)
+{
+    forgetKeptBytes();
+    const QString shown = documentText();
+    if (byteOrderMark(fEncoding) + encodeText(fEncoding, shown) == bytes)
+        return;
+    fKeepsBytes = true;
+    fKeptBytes = bytes;
+    fKeptText = shown;
+    fKeptEncoding = fEncoding;
+}
+
+void QPlasmaTextDoc::forgetKeptBytes()
+{
+    fKeepsBytes = false;
+    fKeptBytes.clear();
+    fKeptText.clear();
+    fLossAccepted = false;
+}
+
+bool QPlasmaTextDoc::keptBytesChange() const
+{
+    return fKeepsBytes && (fEncoding != fKeptEncoding || documentText() != fKeptText);
+}
+
+QByteArray QPlasmaTextDoc::fileBytes() const
+{
+    if (fKeepsBytes && !keptBytesChange())
+        return fKeptBytes;
+    return byteOrderMark(fEncoding) + encodeText(fEncoding, documentText());
+}
+
+bool QPlasmaTextDoc::confirmLosingKeptBytes()
+{
+    if (!keptBytesChange() || fLossAccepted)
+        return true;
+    const auto answer = UserDialogs::current().question(this, tr("Replace Undecodable Bytes?"),
+        tr("%1 holds bytes that are not valid %2 text; the editor shows replacement "
+           "characters for them or leaves them out. Saving the changed document writes the "
+           "text as shown, and those bytes are lost.\n\nSave anyway?")
+            .arg(filename(), encodingName(fKeptEncoding)),
+        QMessageBox::Save | QMessageBox::Cancel);
+    if (answer != QMessageBox::Save)
+        return false;
+    fLossAccepted = true;
     return true;
 }
 
@@ -223,7 +286,8 @@ bool QPlasmaTextDoc::loadFile(const QString& filename)
     return QPlasmaDocument::loadFile(filename);
 }
 
-bool QPlasmaTextDoc::writeFile(const QString& filename, const uint32_t key[4])
+bool QPlasmaTextDoc::writeFile(
+    const QString& filename, const uint32_t key[4], const QByteArray& bytes)
 {
     // The text goes to a file beside the target, which replaces the target
     // only once it is complete.
@@ -233,7 +297,6 @@ bool QPlasmaTextDoc::writeFile(const QString& filename, const uint32_t key[4])
         return false;
     }
     const plString temp = save.tempPath();
-    const QString text = documentText();
     if (encryption() != plEncryptedStream::EncNone) {
         plEncryptedStream::EncryptionType type;
         switch (encryption()) {
@@ -254,8 +317,8 @@ bool QPlasmaTextDoc::writeFile(const QString& filename, const uint32_t key[4])
             plDebug::Error("Cannot write %s", utf8Path(filename).constData());
             return false;
         }
-        writeByteOrderMark(&stream, fEncoding);
-        writeEncodedText(&stream, fEncoding, text);
+        if (!bytes.isEmpty())
+            stream.write(static_cast<size_t>(bytes.size()), bytes.constData());
         stream.close();
     } else {
         hsFileStream stream(PlasmaVer::pvUnknown);
@@ -264,8 +327,8 @@ bool QPlasmaTextDoc::writeFile(const QString& filename, const uint32_t key[4])
             plDebug::Error("Cannot write %s", utf8Path(filename).constData());
             return false;
         }
-        writeByteOrderMark(&stream, fEncoding);
-        writeEncodedText(&stream, fEncoding, text);
+        if (!bytes.isEmpty())
+            stream.write(static_cast<size_t>(bytes.size()), bytes.constData());
         stream.close();
     }
     save.commit();
@@ -280,26 +343,35 @@ bool QPlasmaTextDoc::saveTo(const QString& filename)
             utf8Path(filename).constData());
         return false;
     }
+    if (!confirmLosingKeptBytes())
+        return false;
 
     const uint32_t* stored = key();
     uint32_t words[4] = { stored[0], stored[1], stored[2], stored[3] };
+    bool typed = false;
     if (encryption() == plEncryptedStream::EncDroid) {
         const bool haveKey = words[0] || words[1] || words[2] || words[3];
         if (filename != this->filename() || !haveKey) {
             if (!promptKey(this, words))
                 return false;
+            typed = true;
         }
     }
 
+    const QByteArray bytes = fileBytes();
     try {
-        if (!writeFile(filename, words))
+        if (!writeFile(filename, words, bytes))
             return false;
     } catch (const std::exception& error) {
         plDebug::Error("Error writing %s: %s", utf8Path(filename).constData(), error.what());
         return false;
     }
-    for (int i = 0; i < 4; ++i)
-        keyWords()[i] = words[i];
+    std::copy(words, words + 4, keyWords());
+    if (typed)
+        rememberKey(words);
+    // The file now holds what the editor shows, unless it got the kept bytes.
+    if (fKeepsBytes && bytes != fKeptBytes)
+        forgetKeptBytes();
     fEditor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
     fEditor->setReadOnly(false);
     return QPlasmaDocument::saveTo(filename);

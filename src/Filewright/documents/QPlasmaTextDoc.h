@@ -18,6 +18,11 @@ class QsciScintilla;
 /// until saved under another name. Saving writes the text back in the
 /// document's encoding and encryption, through a temporary file that
 /// replaces the old one only when complete.
+///
+/// A document whose text and encoding are as loaded saves the file's own
+/// bytes, also where the editor cannot show them (bytes the encoding cannot
+/// decode, a cut last unit). Once such a document is changed, the first save
+/// that would replace those bytes asks the user first.
 class QPlasmaTextDoc : public QPlasmaDocument {
     Q_OBJECT
 
@@ -32,6 +37,9 @@ public:
     QString documentText() const;
     /// Replaces the editor's whole text (also of a read-only editor).
     void setDocumentText(const QString& text);
+    /// What a save writes before any encryption: the loaded bytes while the
+    /// text and encoding are as loaded, else the mark and the encoded text.
+    QByteArray fileBytes() const;
 
     bool mustSaveAs() const override;
 
@@ -76,7 +84,11 @@ private slots:
 
 private:
     bool readFile(const QString& filename);
-    bool writeFile(const QString& filename, const uint32_t key[4]);
+    bool writeFile(const QString& filename, const uint32_t key[4], const QByteArray& bytes);
+    void keepBytesTheEditorLoses(const QByteArray& bytes);
+    void forgetKeptBytes();
+    bool keptBytesChange() const;
+    bool confirmLosingKeptBytes();
     QFont editorFont() const;
     void applyBraceStyles();
     QsciLexer* lexerFor(int syntax) const;
@@ -87,6 +99,13 @@ private:
     int fEncoding = TypeAnsi;
     bool fLineNumbers = false;
     bool fLexersBuilt = false;
+    // The loaded bytes, kept only when the editor's text does not encode
+    // back to them, with the text and encoding they were shown as.
+    bool fKeepsBytes = false;
+    QByteArray fKeptBytes;
+    QString fKeptText;
+    int fKeptEncoding = TypeAnsi;
+    bool fLossAccepted = false;
     QsciLexer* fLexerFNI = nullptr;
     QsciLexer* fLexerFX = nullptr;
     QsciLexer* fLexerHEX = nullptr;

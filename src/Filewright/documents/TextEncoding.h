@@ -17,10 +17,13 @@ enum TextEncoding {
 /// Reads the byte-order mark of a stream positioned at 0 and leaves the
 /// stream at the first text byte (at 0 when there is no mark).
 TextEncoding detectEncoding(hsStream* stream);
-/// Decodes everything from the position to the end. A trailing part of a
-/// UTF-16 unit or UTF-32 character is ignored; an unknown encoding gives an
-/// empty text.
+/// Decodes everything from the position to the end (decodeText). An unknown
+/// encoding gives an empty text.
 QString readEncodedText(hsStream* stream, int encoding);
+/// The bytes from the position to the end.
+QByteArray readRemainingBytes(hsStream* stream);
+/// The mark of the encoding (nothing for ANSI).
+QByteArray byteOrderMark(int encoding);
 /// Writes the mark of the encoding (nothing for ANSI).
 void writeByteOrderMark(hsStream* stream, int encoding);
 /// Encodes the text and writes it with one write. Characters outside
@@ -29,7 +32,16 @@ void writeEncodedText(hsStream* stream, int encoding, const QString& text);
 
 /// The bytes of `text` in an encoding (without the mark).
 QByteArray encodeText(int encoding, const QString& text);
-/// Decodes bytes of an encoding (without the mark).
+/// Decodes bytes of an encoding (without the mark) unit by unit: a first
+/// character U+FEFF or U+FFFE is text like any other, never a second mark.
+/// What the encoding cannot decode (each maximal ill-formed part of UTF-8,
+/// an unpaired UTF-16 surrogate, a UTF-32 value that is no character)
+/// becomes U+FFFD; a trailing part of a UTF-16 unit or UTF-32 character is
+/// ignored.
 QString decodeText(int encoding, const QByteArray& bytes);
+/// UTF-8 decoded as decodeText does (a leading U+FEFF is kept).
+QString decodeUtf8(const char* bytes, int size);
+/// The name of an encoding as the user knows it ("UTF-8").
+QString encodingName(int encoding);
 
 #endif
