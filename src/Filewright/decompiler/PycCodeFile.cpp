@@ -13,12 +13,16 @@ struct MagicEntry {
     bool unicode;
 };
 
-// The published magic numbers of CPython 1.0 to 3.3; from 1.6 to 2.7 the
-// second number of each pair is the variant for source compiled with unicode
-// string literals.
+// Python 1.0 to 1.2 wrote their magic as one plain 32-bit number; the
+// carriage return and line feed in its upper half came with 1.3. 1.1 and 1.2
+// share one magic, so a 1.2 file reads as 1.1.
+const uint32_t magic10 = 0x00999902;
+const uint32_t magic11 = 0x00999903;
+
+// The published magic numbers of CPython 1.3 to 3.3, followed by the two
+// bytes 0D 0A; from 1.6 to 2.7 the second number of each pair is the variant
+// for source compiled with unicode string literals.
 const MagicEntry magicTable[] = {
-    { 39170, 1, 0, false },
-    { 39171, 1, 1, false },
     { 11913, 1, 3, false },
     { 5892, 1, 4, false },
     { 20121, 1, 5, false },
@@ -59,6 +63,11 @@ void PycCodeFile::setVersionFromMagic(uint32_t magic)
     unicodeFlag = false;
     majorVersion = -1;
     minorVersion = -1;
+    if (magic == magic10 || magic == magic11) {
+        majorVersion = 1;
+        minorVersion = magic == magic10 ? 0 : 1;
+        return;
+    }
     if ((magic >> 16) != 0x0A0D)
         return;
     for (const MagicEntry& entry : magicTable) {

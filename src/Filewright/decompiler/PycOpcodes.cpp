@@ -41,8 +41,10 @@ struct RawEntry {
     int code;
 };
 
-// Python 1.0's numbering; every later map is built from the one before it
-// by the changes listed below.
+// Python 1.0's numbering, which 1.1 and 1.2 keep; every later map is built
+// from the one before it by the changes listed below. The shift and bitwise
+// operators are as old as the language; the exec statement and its
+// LOAD_GLOBALS came with 1.0, default arguments (SET_FUNC_ARGS) with 1.0.2.
 const RawEntry map10[] = {
     { 0, STOP_CODE },
     { 1, POP_TOP },
@@ -76,6 +78,11 @@ const RawEntry map10[] = {
     { 53, DELETE_SLICE_3 },
     { 60, STORE_SUBSCR },
     { 61, DELETE_SUBSCR },
+    { 62, BINARY_LSHIFT },
+    { 63, BINARY_RSHIFT },
+    { 64, BINARY_AND },
+    { 65, BINARY_XOR },
+    { 66, BINARY_OR },
     { 70, PRINT_EXPR },
     { 71, PRINT_ITEM },
     { 72, PRINT_NEWLINE },
@@ -83,6 +90,8 @@ const RawEntry map10[] = {
     { 81, RAISE_EXCEPTION },
     { 82, LOAD_LOCALS },
     { 83, RETURN_VALUE },
+    { 84, LOAD_GLOBALS },
+    { 85, EXEC_STMT },
     { 86, BUILD_FUNCTION },
     { 87, POP_BLOCK },
     { 88, END_FINALLY },
@@ -113,6 +122,7 @@ const RawEntry map10[] = {
     { 114, FOR_LOOP },
     { 115, LOAD_LOCAL },
     { 116, LOAD_GLOBAL },
+    { 117, SET_FUNC_ARGS },
     { 120, SETUP_LOOP },
     { 121, SETUP_EXCEPT },
     { 122, SETUP_FINALLY },
@@ -131,15 +141,12 @@ struct MapChange {
 };
 
 const MapChange mapChanges[] = {
-    { 1, 1, { { 84, LOAD_GLOBALS }, { 85, EXEC_STMT }, { 117, SET_FUNC_ARGS } }, {} },
-    { 1, 4,
-        { { 19, BINARY_POWER }, { 130, RAISE_VARARGS }, { 131, CALL_FUNCTION },
-            { 132, MAKE_FUNCTION }, { 133, BUILD_SLICE } },
-        { 84 } },
-    { 1, 5,
-        { { 62, BINARY_LSHIFT }, { 63, BINARY_RSHIFT }, { 64, BINARY_AND }, { 65, BINARY_XOR },
-            { 66, BINARY_OR } },
-        { 14, 26, 81, 86, 94, 99, 115, 117, 123 } },
+    // Keyword arguments: calls with counts in the operand, functions made
+    // with their defaults, and raise with a traceback.
+    { 1, 3, { { 130, RAISE_VARARGS }, { 131, CALL_FUNCTION }, { 132, MAKE_FUNCTION } }, {} },
+    // The power operator and extended slices.
+    { 1, 4, { { 19, BINARY_POWER }, { 133, BUILD_SLICE } }, { 84 } },
+    { 1, 5, {}, { 14, 26, 81, 86, 94, 99, 115, 117, 123 } },
     { 1, 6,
         { { 140, CALL_FUNCTION_VAR }, { 141, CALL_FUNCTION_KW }, { 142, CALL_FUNCTION_VAR_KW } },
         {} },
@@ -219,15 +226,16 @@ struct VersionMaps {
     }
 };
 
-// Which map serves a version: 1.0, 1.1 (also 1.3), 1.4, 1.5, 1.6, 2.0 to 2.7,
-// 3.0 to 3.3; -1 for any other version.
+// Which map serves a version: 1.0 (also 1.1 and 1.2), 1.3, 1.4, 1.5, 1.6,
+// 2.0 to 2.7, 3.0 to 3.3; -1 for any other version.
 int mapIndex(int major, int minor)
 {
     if (major == 1) {
         switch (minor) {
         case 0:
-            return 0;
         case 1:
+        case 2:
+            return 0;
         case 3:
             return 1;
         case 4:

@@ -51,9 +51,9 @@ struct GoldenProgram {
     const char* name;
     bool compilesBack;
 };
-const GoldenProgram kGoldenPrograms[] = { { "statements", true }, { "control", true },
-    { "definitions", true }, { "expressions", true }, { "clauses", true },
-    { "unoptimised", false } };
+const GoldenProgram kGoldenPrograms[]
+    = { { "statements", true }, { "control", true }, { "definitions", true },
+          { "expressions", true }, { "clauses", true }, { "unoptimised", false } };
 
 class RealProgramTest : public ::testing::TestWithParam<GoldenProgram> { };
 
@@ -94,15 +94,15 @@ TEST(RealPrograms, OutputCompilesBackToTheSameCode)
     std::string output = TempDir::read(log);
     EXPECT_EQ(status, 0) << output;
     char equal[64];
-    std::snprintf(equal, sizeof equal, "%-28s %5d of %5d", "code objects equal", programs, programs);
-    EXPECT_NE(output.find(equal), std::string::npos)
-        << output;
+    std::snprintf(
+        equal, sizeof equal, "%-28s %5d of %5d", "code objects equal", programs, programs);
+    EXPECT_NE(output.find(equal), std::string::npos) << output;
 }
 
 // ---- hand-made files of the other versions
 
 // A module of a version with the given bytecode and tables.
-std::string moduleFile(uint16_t magic, int major, int minor, CodeSpec spec)
+std::string moduleFile(uint32_t magic, int major, int minor, CodeSpec spec)
 {
     MarshalWriter out;
     out.raw(MarshalWriter::header(magic, major == 3 && minor >= 3));
@@ -179,7 +179,7 @@ TEST(OtherVersions, OnePointZeroForLoopOverASequence)
     spec.code = code.bytes();
     spec.consts = [](MarshalWriter& out) { writeConsts(out, { none, integer(0) }); };
     spec.names = { "items", "item" };
-    Decompiled result = decompileBytes(moduleFile(39170, 1, 0, spec));
+    Decompiled result = decompileBytes(moduleFile(kMagic10, 1, 0, spec));
     EXPECT_EQ(result.source, "for item in items:\n    print item\n");
 }
 

@@ -41,10 +41,14 @@ MarshalWriter& MarshalWriter::string(const std::string& text, char type)
     return letter(type).int32(int32_t(text.size())).raw(text);
 }
 
-std::string MarshalWriter::header(uint16_t magic, bool withSize)
+std::string MarshalWriter::header(uint32_t magic, bool withSize)
 {
     MarshalWriter out;
-    out.int16(magic).byte(0x0D).byte(0x0A).int32(0);
+    if (magic > 0xFFFF)
+        out.int32(int32_t(magic));
+    else
+        out.int16(int(magic)).byte(0x0D).byte(0x0A);
+    out.int32(0);
     if (withSize)
         out.int32(0);
     return out.bytes();

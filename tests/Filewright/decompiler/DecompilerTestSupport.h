@@ -9,6 +9,10 @@
 
 // Builds marshalled bytes the way CPython writes them, for hand-made
 // fixtures of versions there is no interpreter for on this machine.
+// The whole 32-bit magics of Python 1.0 and of 1.1 and 1.2.
+const uint32_t kMagic10 = 0x00999902;
+const uint32_t kMagic11 = 0x00999903;
+
 class MarshalWriter {
 public:
     MarshalWriter& byte(int value);
@@ -23,8 +27,9 @@ public:
     MarshalWriter& none() { return letter('N'); }
 
     // The header of a compiled file of a version: magic, time and, from 3.3
-    // on, the source size.
-    static std::string header(uint16_t magic, bool withSize = false);
+    // on, the source size. A magic above 0xFFFF is written whole (1.0 to
+    // 1.2); a smaller one is followed by the bytes 0D 0A.
+    static std::string header(uint32_t magic, bool withSize = false);
 
     const std::string& bytes() const { return m_bytes; }
 

@@ -177,10 +177,19 @@ TEST(Opcodes, TelltaleRowsOfTheVersionMaps)
     using namespace Pyc;
     const Case cases[] = {
         { 1, 0, 127, SET_LINENO },
-        { 1, 3, 84, LOAD_GLOBALS },
+        // Shifts, bitwise operators and exec are older than 1.0's magic.
+        { 1, 0, 62, BINARY_LSHIFT },
+        { 1, 0, 66, BINARY_OR },
+        { 1, 0, 85, EXEC_STMT },
+        { 1, 2, 64, BINARY_AND },
         { 1, 1, 84, LOAD_GLOBALS },
+        { 1, 1, 131, -1 },
+        { 1, 3, 84, LOAD_GLOBALS },
+        { 1, 3, 131, CALL_FUNCTION },
+        { 1, 3, 19, -1 },
         { 1, 4, 84, -1 },
         { 1, 4, 19, BINARY_POWER },
+        { 1, 4, 65, BINARY_XOR },
         { 1, 6, 93, UNPACK_LIST },
         { 1, 6, 92, UNPACK_TUPLE },
         { 2, 0, 92, UNPACK_SEQUENCE },
@@ -213,7 +222,6 @@ TEST(Opcodes, TelltaleRowsOfTheVersionMaps)
         { 3, 2, 0, STOP_CODE },
         { 3, 3, 0, -1 },
         { 3, 3, 72, YIELD_FROM },
-        { 1, 2, 1, -1 },
         { 2, 8, 1, -1 },
         { 3, 4, 1, -1 },
         { 2, 7, -1, -1 },
@@ -232,9 +240,10 @@ TEST(Opcodes, MapSizesFollowTheVersionHistory)
         int entries;
     };
     const Case cases[] = {
-        { 1, 0, 77 },
-        { 1, 1, 80 },
-        { 1, 4, 84 },
+        { 1, 0, 85 },
+        { 1, 1, 85 },
+        { 1, 3, 88 },
+        { 1, 4, 89 },
         { 1, 5, 80 },
         { 1, 6, 83 },
         { 2, 0, 99 },

@@ -50,7 +50,7 @@ Loaded load27(const MarshalWriter& body, PycCodeFile* keep = nullptr)
 }
 
 struct MagicCase {
-    uint16_t magic;
+    uint32_t magic;
     int major;
     int minor;
     bool unicode;
@@ -71,7 +71,7 @@ TEST_P(MagicTest, SetsVersionAndUnicodeFlag)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMagic, MagicTest,
-    ::testing::Values(MagicCase { 39170, 1, 0, false }, MagicCase { 39171, 1, 1, false },
+    ::testing::Values(MagicCase { kMagic10, 1, 0, false }, MagicCase { kMagic11, 1, 1, false },
         MagicCase { 11913, 1, 3, false }, MagicCase { 5892, 1, 4, false },
         MagicCase { 20121, 1, 5, false }, MagicCase { 50428, 1, 6, false },
         MagicCase { 50429, 1, 6, true }, MagicCase { 50823, 2, 0, false },
@@ -88,9 +88,10 @@ INSTANTIATE_TEST_SUITE_P(EveryMagic, MagicTest,
 
 TEST(PycReader, UnknownMagicReadsNothing)
 {
-    // 3.4's magic, and a 2.7 magic without its line-end bytes.
-    for (std::string bytes :
-        { MarshalWriter::header(3310) + "N", std::string("\x03\xF3\x00\x00", 4) }) {
+    // 3.4's magic, a 2.7 magic without its line-end bytes, and 1.0's magic
+    // with line-end bytes in its upper half, which no interpreter wrote.
+    for (std::string bytes : { MarshalWriter::header(3310) + "N",
+             std::string("\x03\xF3\x00\x00", 4), MarshalWriter::header(0x9902) + "N" }) {
         PycCodeFile file;
         Loaded loaded = load(bytes, &file);
         EXPECT_EQ(loaded.errors, "Bad MAGIC!\n");
@@ -282,7 +283,7 @@ TEST(PycReader, UnsupportedLetterGivesNullObject)
 struct LayoutCase {
     int major;
     int minor;
-    uint16_t magic;
+    uint32_t magic;
 };
 
 class CodeLayoutTest : public ::testing::TestWithParam<LayoutCase> { };
@@ -334,7 +335,7 @@ TEST_P(CodeLayoutTest, ReadsTheFieldsOfTheVersion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, CodeLayoutTest,
-    ::testing::Values(LayoutCase { 1, 0, 39170 }, LayoutCase { 1, 3, 11913 },
+    ::testing::Values(LayoutCase { 1, 0, kMagic10 }, LayoutCase { 1, 3, 11913 },
         LayoutCase { 1, 5, 20121 }, LayoutCase { 2, 0, 50823 }, LayoutCase { 2, 2, 60717 },
         LayoutCase { 2, 3, 62011 }, LayoutCase { 2, 7, 62211 }, LayoutCase { 3, 0, 3131 },
         LayoutCase { 3, 3, 3230 }));
