@@ -95,6 +95,14 @@ int PycCode::cellCount() const
     return tableSize(cellVars) + tableSize(freeVars);
 }
 
+int64_t PycCode::parameterCount() const
+{
+    if (argCount < 0 || kwOnlyArgCount < 0)
+        return -1;
+    return int64_t(argCount) + kwOnlyArgCount + ((flags & CO_VARARGS) ? 1 : 0)
+        + ((flags & CO_VARKEYWORDS) ? 1 : 0);
+}
+
 void PycCode::noteGlobalName(PycHandle<PycObject> globalName)
 {
     globalNames.push_back(globalName);

@@ -44,6 +44,10 @@ public:
     int constantCount() const;
     int varNameCount() const;
     int cellCount() const;
+    // How many variable names the parameters take: the positional and
+    // keyword-only arguments, then *args and **kwargs when the flags say so.
+    // Negative when a count is negative.
+    int64_t parameterCount() const;
 
     // Appends a name declared global, dropping it again when it is the same
     // name object as the entry before it.

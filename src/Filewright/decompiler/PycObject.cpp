@@ -101,6 +101,21 @@ void reportEnd(PycCodeFile& file)
     file.damaged = true;
 }
 
+// The parameters of a code object are its first variable names; a count
+// beyond the table would have the printer write parameters without end. Such
+// a code object is left out; the data after it is sound and is read on.
+PycHandle<PycObject> checkedCode(const PycHandle<PycCode>& code)
+{
+    int64_t parameters = code->parameterCount();
+    if (parameters >= 0 && parameters <= code->varNameCount())
+        return code;
+    auto name = code->nameString();
+    std::fprintf(stderr,
+        "readObject: code object %.80s has %lld parameters but %d variable names\n",
+        name ? name->text() : "?", static_cast<long long>(parameters), code->varNameCount());
+    return nullObject;
+}
+
 } // namespace
 
 PycHandle<PycObject> readObject(PycData& source, PycCodeFile& file)
@@ -130,5 +145,7 @@ PycHandle<PycObject> readObject(PycData& source, PycCodeFile& file)
         file.damaged = true;
         return nullObject;
     }
+    if (type == 'c' || type == 'C')
+        return checkedCode(object.cast<PycCode>());
     return object;
 }

@@ -45,8 +45,10 @@
 #include "PycSet.h"
 #include "PycTuple.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -68,6 +70,10 @@ void resetPrinterState()
 }
 
 namespace {
+
+// Deeper than any compiler nests an expression, and shallow enough for the
+// stack of a thread.
+constexpr int maxPrintDepth = 1000;
 
 void out(const char* text)
 {
@@ -567,7 +573,11 @@ namespace {
 void printParameters(const PycHandle<PycCode>& code, const std::vector<NodeRef>& defaults,
     const std::vector<std::pair<NodeRef, NodeRef>>& keywordDefaults, PycCodeFile& file)
 {
-    int argCount = code->argCount;
+    // The reader refuses code objects whose counts exceed the variable
+    // names; a code object made in memory is held to its table all the same.
+    int names = code->varNameCount();
+    int argCount = std::max(0, std::min(code->argCount, names));
+    int kwOnlyCount = std::max(0, std::min(code->kwOnlyArgCount, names - argCount));
     int firstDefault = argCount - int(defaults.size());
     bool first = true;
     auto separate = [&]() {
@@ -588,12 +598,12 @@ void printParameters(const PycHandle<PycCode>& code, const std::vector<NodeRef>&
             printNode(defaults[size_t(i - firstDefault)], file);
         }
     }
-    int extra = argCount + code->kwOnlyArgCount;
+    int extra = argCount + kwOnlyCount;
     if (code->flags & PycCode::CO_VARARGS) {
         separate();
         out("*");
         out(nameText(code->varName(extra)));
-    } else if (code->kwOnlyArgCount > 0) {
+    } else if (kwOnlyCount > 0) {
         separate();
         out("*");
     }
@@ -1023,6 +1033,20 @@ void printBlockBody(PycHandle<ASTBlock> block, PycCodeFile& file)
 
 void printNode(NodeRef node, PycCodeFile& file)
 {
+    // A hostile file can nest expressions until the stack runs out; what
+    // lies deeper than any compiler nests is left out.
+    static int depth = 0;
+    if (depth >= maxPrintDepth) {
+        if (depth == maxPrintDepth)
+            std::fprintf(stderr, "Expressions nested deeper than %d levels\n", maxPrintDepth);
+        out("...");
+        markIncomplete();
+        return;
+    }
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     const bool statementStart = atStatementStart;
     atStatementStart = false;
     if (!node) {
@@ -1078,9 +1102,21 @@ void printNode(NodeRef node, PycCodeFile& file)
             printNode(binary->right, file);
             break;
         }
-        printOperand(node, binary->left, file, false);
-        out(binary->operatorText());
-        printOperand(node, binary->right, file, true);
+        // a + b + c + ...: the left operands of a chain are walked, not
+        // recursed into, so that a long chain does not use up the stack.
+        std::vector<PycHandle<ASTBinary>> chain { binary };
+        for (;;) {
+            auto left = chain.back()->left.cast<ASTBinary>();
+            if (!left || left->kind != ASTNode::NODE_BINARY || left->op == ASTBinary::BIN_ATTR
+                || left->isInplace() || comparePrecedence(chain.back(), left, false) > 0)
+                break;
+            chain.push_back(left);
+        }
+        printOperand(chain.back(), chain.back()->left, file, false);
+        for (size_t i = chain.size(); i-- > 0;) {
+            out(chain[i]->operatorText());
+            printOperand(chain[i], chain[i]->right, file, true);
+        }
         break;
     }
     case ASTNode::NODE_SLICE: {

@@ -227,6 +227,8 @@ StackMachine::StackMachine(PycHandle<PycCode> code, PycCodeFile& file)
         m_indexAt[size_t(in.offset)] = int(m_ins.size());
         m_ins.push_back(in);
     }
+    m_outside.offset = m_codeLength;
+    m_outside.next = m_codeLength;
     m_isTarget.assign(size_t(m_codeLength) + 1, false);
     for (const Instruction& in : m_ins) {
         if (isRelativeJump(in.opcode) || isAbsoluteJump(in.opcode)) {

@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <deque>
+#include <map>
+#include <tuple>
 #include <vector>
 
 class ASTBinary;
@@ -39,6 +41,9 @@ public:
 
 private:
     using BlockRef = PycHandle<ASTBlock>;
+
+    // The deepest relative import written (as that many dots).
+    static constexpr int maxImportLevel = 255;
 
     // Thrown inside the machine when a stretch of code tried as an expression
     // turns out not to be one; caught where the attempt started, which then
@@ -94,7 +99,13 @@ private:
             return in.operand;
         return -1;
     }
-    const Instruction& at(int index) const { return m_ins[size_t(index)]; }
+    // An index outside the code (a jump target of a hostile file, the
+    // instruction before the first) gives an instruction of no opcode at the
+    // end of the code.
+    const Instruction& at(int index) const
+    {
+        return index >= 0 && index < count() ? m_ins[size_t(index)] : m_outside;
+    }
     int opcodeAt(int index) const { return index >= 0 && index < count() ? at(index).opcode : -1; }
     NodeRef pop()
     {
@@ -208,6 +219,18 @@ private:
     NodeRef evalRange(int from, int toOffset);
     void step(int& index, int limit);
     NodeRef combine(NodeRef left, int op, NodeRef right);
+    // How deeply execRange calls are nested, and the bound of that depth.
+    struct Nesting {
+        explicit Nesting(int& depth)
+            : depth(++depth)
+        {
+        }
+        ~Nesting() { --depth; }
+        int& depth;
+    };
+    int m_expressionDepth = 0;
+    static constexpr int maxExpressionDepth = 1000;
+    bool m_tooDeep = false;
 
     // ---- conditions of if, elif, while and assert statements (StackMachineConditions.cpp)
     struct Condition {
@@ -224,6 +247,13 @@ private:
     int testEnd(int from) const;
     std::vector<NodeRef> m_terms;
     std::vector<int> m_jumps;
+    NodeRef readTerms(int i, int j, int exit, bool exitOnTrue, int fallThrough, bool last);
+    // The readings parseTerms made for the condition being read, how many
+    // it made and their bound.
+    using TermKey = std::tuple<int, int, int, int, bool, bool>;
+    std::map<TermKey, NodeRef> m_termReadings;
+    int m_termSteps = 0;
+    static constexpr int maxTermSteps = 20000;
     int termStart(int k) const { return at(m_jumps[size_t(k - 1)]).next; }
     bool tryAssert(const Condition& condition);
 
@@ -239,6 +269,7 @@ private:
     PycCodeFile& m_file;
     PycHandle<PycString> m_bytes;
     std::vector<Instruction> m_ins;
+    Instruction m_outside { 0, -1, 0, 0 };
     std::vector<int> m_indexAt;
     int m_codeLength = 0;
 

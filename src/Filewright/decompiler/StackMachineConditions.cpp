@@ -11,6 +11,22 @@ using namespace Pyc;
 NodeRef StackMachine::parseTerms(
     int i, int j, int exit, bool exitOnTrue, int fallThrough, bool last)
 {
+    // Each split of the tests is tried in turn, and the same stretch of tests
+    // comes up under many splits: each reading is made once, and a condition
+    // that still takes too many steps is given up.
+    const TermKey key { i, j, exit, fallThrough, exitOnTrue, last };
+    auto known = m_termReadings.find(key);
+    if (known != m_termReadings.end())
+        return known->second;
+    if (++m_termSteps > maxTermSteps)
+        return nullNode;
+    NodeRef reading = readTerms(i, j, exit, exitOnTrue, fallThrough, last);
+    m_termReadings.emplace(key, reading);
+    return reading;
+}
+
+NodeRef StackMachine::readTerms(int i, int j, int exit, bool exitOnTrue, int fallThrough, bool last)
+{
     if (i == j) {
         const Instruction& jump = at(m_jumps[size_t(j)]);
         if (!sameLanding(targetOf(jump), exit))
@@ -108,6 +124,8 @@ bool StackMachine::readCondition(
     m_stack = base;
     m_terms = std::move(terms);
     m_jumps = std::move(jumps);
+    m_termSteps = 0;
+    m_termReadings.clear();
 
     for (int m = int(m_terms.size()) - 1; m >= 0; --m) {
         const Instruction& lastJump = at(m_jumps[size_t(m)]);
@@ -246,6 +264,8 @@ bool StackMachine::tryAssert(const Condition& condition)
             m = int(k);
     if (m < 0)
         return false;
+    m_termSteps = 0;
+    m_termReadings.clear();
     NodeRef test = parseTerms(0, m, exit, true, at(condition.lastJump).next, m == 0);
     if (!test)
         return false;

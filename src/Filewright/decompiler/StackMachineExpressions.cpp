@@ -9,6 +9,8 @@
 #include "ASTUnary.h"
 #include "PycOpcodes.h"
 
+#include <cstdio>
+
 using namespace Pyc;
 
 int StackMachine::loopExitIndex(int forIndex) const
@@ -83,6 +85,8 @@ int StackMachine::valueRegionEnd(int index, int limit) const
 
 bool StackMachine::tryValueExpression(int index)
 {
+    if (m_tooDeep)
+        return false;
     int end = valueRegionEnd(index);
     if (end < 0)
         return false;
@@ -152,6 +156,18 @@ void StackMachine::step(int& index, int limit)
 
 void StackMachine::execRange(int from, int toOffset)
 {
+    // Expressions inside expressions come through here; the code of a
+    // hostile file can nest them until the program's own stack runs out.
+    // Past that depth the rest of the code is read without looking for
+    // expressions with jumps, since every jump would try the depth again.
+    Nesting nesting(m_expressionDepth);
+    if (m_expressionDepth > maxExpressionDepth && !m_tooDeep) {
+        std::fprintf(stderr, "Expressions nested deeper than %d levels\n", maxExpressionDepth);
+        m_tooDeep = true;
+        m_incomplete = true;
+    }
+    if (m_tooDeep)
+        throw NotAnExpression();
     int index = from;
     if (index < 0)
         throw NotAnExpression();
@@ -197,6 +213,33 @@ NodeRef StackMachine::parseJumpExpression(int index, int end)
         NodeRef left = pop();
         int from = oldStyle ? index + 2 : index + 1;
         if (target == end) {
+            // a and b and c: every test of the chain jumps to its end. The
+            // tests are read one after the other, not each inside the one
+            // before, so that a long chain does not use up the stack.
+            const int endIndex = indexOf(end);
+            for (;;) {
+                int link = -1;
+                for (int i = from; i < endIndex;) {
+                    const Instruction& in = at(i);
+                    if (in.opcode == jump.opcode && clip(targetOf(in)) == end
+                        && (!oldStyle || opcodeAt(i + 1) == POP_TOP)) {
+                        link = i;
+                        break;
+                    }
+                    if (!isConditionalJump(in.opcode)) {
+                        ++i;
+                        continue;
+                    }
+                    int regionEnd = valueRegionEnd(i, end);
+                    if (regionEnd < 0 || regionEnd >= end)
+                        break;
+                    i = indexOf(regionEnd);
+                }
+                if (link < 0)
+                    break;
+                left = combine(left, op, evalRange(from, at(link).offset));
+                from = oldStyle ? link + 2 : link + 1;
+            }
             NodeRef right = evalRange(from, end);
             return combine(left, op, right);
         }
@@ -227,13 +270,16 @@ NodeRef StackMachine::parseJumpExpression(int index, int end)
             // jump to the else part or into the value.
             NodeStack saved = m_stack;
             Condition read;
-            if (readCondition(index, condition, read, false) && read.lastJump > index) {
-                int elseIndex = indexOf(read.elseTarget);
+            int elseIndex = -1;
+            if (readCondition(index, condition, read, false) && read.lastJump > index)
+                elseIndex = indexOf(read.elseTarget);
+            // The else part follows the last test and the jump that ends
+            // the value.
+            if (elseIndex > read.lastJump + 1) {
                 const Instruction& jump = at(elseIndex - 1);
-                int joined = elseIndex > 0 ? clip(targetOf(jump)) : -1;
+                int joined = clip(targetOf(jump));
                 if ((jump.opcode == JUMP_FORWARD || jump.opcode == JUMP_ABSOLUTE)
-                    && read.elseTarget > at(read.lastJump).offset && joined > read.elseTarget
-                    && joined <= end) {
+                    && joined > read.elseTarget && joined <= end) {
                     NodeRef value = evalRange(read.lastJump + 1, jump.offset);
                     NodeRef otherwise = evalRange(elseIndex, joined);
                     push(new ASTTernary(read.node, value, otherwise));

@@ -29,6 +29,8 @@
 #include "PycOpcodes.h"
 #include "PycTuple.h"
 
+#include <cstdio>
+
 using namespace Pyc;
 
 bool StackMachine::handle(int index)
@@ -193,6 +195,13 @@ bool StackMachine::handle(int index)
                     = levelNode ? levelNode->object.cast<PycInt>() : PycHandle<PycInt>();
                 if (levelValue)
                     level = levelValue->value;
+                // The level is written as that many dots; no package is
+                // nested more deeply than this.
+                if (level < -1 || level > maxImportLevel) {
+                    std::fprintf(stderr, "IMPORT_NAME: import level %d is out of range\n", level);
+                    m_incomplete = true;
+                    level = 0;
+                }
             }
         }
         PycHandle<ASTImport> import(new ASTImport(nameNode(operand), fromList));
@@ -218,6 +227,10 @@ bool StackMachine::handle(int index)
         break;
     }
     case DUP_TOPX: {
+        if (operand > m_stack.size()) {
+            broken(nullptr);
+            return true;
+        }
         std::vector<NodeRef> nodes(size_t(operand > 0 ? operand : 0));
         for (int i = operand - 1; i >= 0; --i)
             nodes[size_t(i)] = pop();

@@ -59,15 +59,21 @@ class RealProgramTest : public ::testing::TestWithParam<GoldenProgram> { };
 
 TEST_P(RealProgramTest, DecompilesAsExpected)
 {
-    std::string name = GetParam().name;
+    std::string path = fixturePath(std::string("golden/") + GetParam().name + ".pyc");
     PycCodeFile file;
-    file.readCompiledFile(fixturePath("golden/" + name + ".pyc").c_str());
+    file.readCompiledFile(path.c_str());
     ASSERT_EQ(file.majorVersion, 2);
     ASSERT_EQ(file.minorVersion, 7);
-    Decompiled result = decompileFile(file);
-    EXPECT_EQ(result.errors, "");
-    EXPECT_EQ(result.source.find("# WARNING"), std::string::npos);
-    EXPECT_EQ(result.source, TempDir::read(fixturePath("golden/" + name + ".expected")));
+    // Decompiled by a program of its own with bounds on its time and output,
+    // so that a fault fails the test instead of writing without end.
+    std::string expected
+        = TempDir::read(fixturePath(std::string("golden/") + GetParam().name + ".expected"));
+    BoundedRun run = runBounded(DECOMPILE_PYC, path, 2 * expected.size(), 60);
+    ASSERT_TRUE(run.finished) << (run.outputCut ? "output beyond bound" : "still running");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output.find("# WARNING"), std::string::npos);
+    EXPECT_EQ(run.output, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, RealProgramTest, ::testing::ValuesIn(kGoldenPrograms));
@@ -97,6 +103,64 @@ TEST(RealPrograms, OutputCompilesBackToTheSameCode)
     std::snprintf(
         equal, sizeof equal, "%-28s %5d of %5d", "code objects equal", programs, programs);
     EXPECT_NE(output.find(equal), std::string::npos) << output;
+}
+
+// ---- hostile files
+
+// Reproducers of files that once made the decompiler write without end,
+// read outside its instructions, try every split of a test or run out of
+// stack (make-regressions.py writes them). Each must end by itself within
+// seconds with a small output, a message where it says so, and nothing from
+// a sanitizer.
+struct HostileFile {
+    const char* name;
+    const char* message;
+};
+const HostileFile kHostileFiles[] = {
+    { "lying-argcount.pyc", "code object f has 654245891 parameters but 2 variable names\n" },
+    { "lying-import-level.pyc", "IMPORT_NAME: import level 2000000000 is out of range\n" },
+    { "jump-to-first-instruction.pyc", "" },
+    { "many-condition-terms.pyc", "" },
+    { "deep-conditional-expression.pyc", "Expressions nested deeper than 1000 levels\n" },
+    { "long-and-chain.pyc", "" },
+};
+
+class HostileFileTest : public ::testing::TestWithParam<HostileFile> { };
+
+TEST_P(HostileFileTest, GivesAMessageOrBoundedOutput)
+{
+    const HostileFile& hostile = GetParam();
+    BoundedRun run
+        = runBounded(DECOMPILE_PYC, std::string(HOSTILE_FILES) + "/" + hostile.name, 1 << 20, 60);
+    ASSERT_TRUE(run.finished) << (run.outputCut ? "output beyond 1 MB"
+                                                : "still running after 60 s");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("runtime error"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find(hostile.message), std::string::npos) << run.errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Regressions, HostileFileTest, ::testing::ValuesIn(kHostileFiles),
+    [](const ::testing::TestParamInfo<HostileFile>& info) {
+        std::string name = info.param.name;
+        name = name.substr(0, name.find('.'));
+        for (char& c : name)
+            if (c == '-')
+                c = '_';
+        return name;
+    });
+
+TEST(HostileFiles, ALongRealChainIsWrittenWhole)
+{
+    // The one real program among them: CPython 2.7 compiles a chain of three
+    // thousand "and" tests, which is read and written without recursion.
+    BoundedRun run = runBounded(
+        DECOMPILE_PYC, std::string(HOSTILE_FILES) + "/long-and-chain.pyc", 1 << 20, 60);
+    std::string expected = "x = ";
+    for (int i = 0; i < 3000; ++i)
+        expected += "a and ";
+    EXPECT_EQ(run.output, expected + "a\n");
+    EXPECT_EQ(run.errors, "");
 }
 
 // ---- hand-made files of the other versions

@@ -199,6 +199,32 @@ int runPython(const std::string& python, const std::string& program, const std::
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+BoundedRun runBounded(
+    const std::string& program, const std::string& path, size_t maxOutput, int seconds)
+{
+    // The program's standard output goes through head, which ends the pipe
+    // (and with it the program) once the bound is passed; the exit code is
+    // written only when the program ends by itself.
+    TempDir dir;
+    std::string output = dir.file("output.txt");
+    std::string errors = dir.file("errors.txt");
+    std::string status = dir.file("status.txt");
+    std::string command = "timeout -s KILL " + std::to_string(seconds)
+        + " sh -c '\"$0\" \"$1\" 2>\"$2\"; echo $? >\"$3\"' '" + program + "' '" + path + "' '"
+        + errors + "' '" + status + "' | head -c " + std::to_string(maxOutput + 1) + " >'" + output
+        + "'";
+    std::system(command.c_str());
+    BoundedRun run;
+    run.output = TempDir::read(output);
+    run.errors = TempDir::read(errors);
+    run.outputCut = run.output.size() > maxOutput;
+    std::string code = TempDir::read(status);
+    run.finished = !code.empty() && !run.outputCut;
+    if (run.finished)
+        run.exitCode = std::atoi(code.c_str());
+    return run;
+}
+
 int Assembler::raw(int opcode) const
 {
     for (int value = 0; value < 256; ++value)

@@ -78,6 +78,21 @@ std::string findPython(const std::string& version);
 int runPython(const std::string& python, const std::string& program, const std::string& argument,
     std::string& output);
 
+// What decompile-pyc made of a file when it ran with bounds on its time and
+// on the size of its output.
+struct BoundedRun {
+    bool finished = false; // it ended in time, by itself, with an exit code
+    int exitCode = -1;
+    bool outputCut = false; // it wrote more than the bound allows
+    std::string output;
+    std::string errors;
+};
+
+// Runs the decompile-pyc program at program on a compiled file; it is
+// killed after seconds and its output is cut after maxOutput bytes.
+BoundedRun runBounded(
+    const std::string& program, const std::string& path, size_t maxOutput, int seconds);
+
 // Writes bytecode of one Python version from the decompiler's common opcode
 // names, with labels for jumps, for fixtures of versions that have no
 // interpreter on this machine.

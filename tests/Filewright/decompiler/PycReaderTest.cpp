@@ -302,7 +302,7 @@ TEST_P(CodeLayoutTest, ReadsTheFieldsOfTheVersion)
     spec.flags = 0x43;
     spec.code = "S";
     spec.names = { "n" };
-    spec.varNames = { "v" };
+    spec.varNames = { "a", "b", "k" };
     spec.freeVars = { "f" };
     spec.cellVars = { "c" };
     spec.name = "func";
@@ -388,6 +388,57 @@ TEST(PycReaderDamage, BadInternedIndexIsRefused)
     // around the bad entry is not trusted either.
     Loaded loaded = load27(MarshalWriter().tupleOf(2).string("a", 't').letter('R').int32(1));
     EXPECT_FALSE(loaded.root);
+}
+
+TEST(PycReaderDamage, CodeWhoseParametersExceedItsNamesIsLeftOut)
+{
+    // A module whose constants are a function's code and the number 7: the
+    // code is refused with its name, the constant after it is still read.
+    struct Case {
+        int major;
+        int argCount;
+        int kwOnlyArgCount;
+        int flags;
+        int names;
+        bool kept;
+    };
+    const Case cases[] = {
+        { 2, 2, 0, 0x43, 2, true },
+        { 2, 3, 0, 0x43, 2, false },
+        { 2, 654245891, 0, 0x43, 2, false },
+        { 2, -1, 0, 0x43, 2, false },
+        { 2, 2, 0, 0x4F, 3, false }, // *args and **kwargs need two more names
+        { 2, 2, 0, 0x4F, 4, true },
+        { 3, 1, 1, 0x43, 2, true },
+        { 3, 1, 2, 0x43, 2, false },
+        { 3, 1, -1, 0x43, 2, false },
+    };
+    for (const Case& c : cases) {
+        CodeSpec function;
+        function.argCount = c.argCount;
+        function.kwOnlyArgCount = c.kwOnlyArgCount;
+        function.flags = c.flags;
+        function.name = "f";
+        for (int i = 0; i < c.names; ++i)
+            function.varNames.push_back(std::string(1, char('a' + i)));
+        CodeSpec module;
+        module.consts = [&](MarshalWriter& out) {
+            writeCode(out.tupleOf(2), c.major, c.major == 3 ? 2 : 7, function);
+            out.integer(7);
+        };
+        MarshalWriter body;
+        writeCode(body, c.major, c.major == 3 ? 2 : 7, module);
+        Loaded loaded = load(MarshalWriter::header(c.major == 3 ? 3180 : 62211) + body.bytes());
+        auto code = loaded.root.cast<PycCode>();
+        ASSERT_TRUE(code) << c.argCount;
+        EXPECT_EQ(bool(code->constant(0).cast<PycCode>()), c.kept) << c.argCount;
+        EXPECT_EQ(code->constant(1).cast<PycInt>()->value, 7);
+        if (c.kept) {
+            EXPECT_EQ(loaded.errors, "");
+        } else {
+            EXPECT_EQ(loaded.errors.find("readObject: code object f has "), 0u) << loaded.errors;
+        }
+    }
 }
 
 TEST(PycReaderDamage, DeepNestingStopsAtTheLimit)

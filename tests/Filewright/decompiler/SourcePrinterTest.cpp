@@ -475,6 +475,12 @@ TEST(SourcePrinter, DefinitionsAndLambdas)
     EXPECT_EQ(printModule({ store(function, name("f")) }),
         "\ndef f(a, b = 2, *args, **kw):\n    pass\n\n");
 
+    // A count beyond the variable names (refused when read from a file)
+    // writes only the names there are.
+    auto lying = emptyCode("f", { "a", "b" }, 654245891, 0x43);
+    EXPECT_EQ(printModule({ store(new ASTFunction(new ASTObject(lying), {}), name("f")) }),
+        "\ndef f(a, b):\n    pass\n\n");
+
     auto lambdaCode = emptyCode("<lambda>", { "x" }, 1);
     lambdaCode->code = new PycString(std::string("|\x00\x00S", 4), 's');
     NodeRef lambda(new ASTFunction(new ASTObject(lambdaCode), {}));
