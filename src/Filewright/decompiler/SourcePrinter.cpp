@@ -394,6 +394,14 @@ void printItems(const std::vector<PycHandle<PycObject>>& items, PycCodeFile& fil
     }
 }
 
+// The tuple of a constant node holding a tuple with items; empty otherwise.
+PycHandle<PycTuple> constantTuple(const NodeRef& node)
+{
+    auto constant = node.cast<ASTObject>();
+    auto tuple = constant ? constant->object.cast<PycTuple>() : PycHandle<PycTuple>();
+    return tuple && !tuple->items.empty() ? tuple : PycHandle<PycTuple>();
+}
+
 } // namespace
 
 void printConstant(PycHandle<PycObject> object, PycCodeFile& file)
@@ -1263,6 +1271,12 @@ void printNode(NodeRef node, PycCodeFile& file)
                 printNode(tuple->items[i], file);
             }
             if (tuple->items.size() == 1)
+                out(",");
+        } else if (auto items = constantTuple(subscr->subscript)) {
+            // a[..., 1]: the compiler folded the index into a constant; an
+            // ellipsis is written only bare inside the brackets.
+            printItems(items->items, file);
+            if (items->items.size() == 1)
                 out(",");
         } else {
             printNode(subscr->subscript, file);
