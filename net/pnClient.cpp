@@ -178,13 +178,13 @@ ENetError pnClient::performConnect(std::unique_ptr<pnRC4Socket> sock)
 
     pnSocketInterface* iface;
     {
-        std::unique_lock<std::shared_mutex> guard(fLock);
-        fSock = sock.release();
+        std::lock_guard<std::mutex> guard(fLock);
+        fSock.reset(sock.release());
         fDispatcher = createDispatcher();
         if (fThreaded)
-            fIface = new pnThreadedSocket(fDispatcher, fSock);
+            fIface = new pnThreadedSocket(fDispatcher, fSock.get());
         else
-            fIface = new pnPolledSocket(fDispatcher, fSock);
+            fIface = new pnPolledSocket(fDispatcher, fSock.get());
         iface = fIface;
     }
     iface->run();
@@ -273,11 +273,9 @@ void pnClient::disconnect()
     if (pnSocketInterface::IsDispatching(fDispatcher)) {
         // Inside one of our own callbacks: the dispatcher and socket are in
         // use further up this thread's stack. End the connection now and
-        // release them once the callback is over. The socket stays while a
-        // callback runs, and dropping it needs no lock (a sender blocked on
-        // a full connection holds the lock and is woken by the drop).
-        if (fSock)
-            fSock->hangUp();
+        // release them once the callback is over.
+        if (std::shared_ptr<pnRC4Socket> sock = socket())
+            sock->hangUp();
         fReleasePending = true;
         return;
     }
@@ -286,38 +284,48 @@ void pnClient::disconnect()
 
 void pnClient::release()
 {
-    // Only the owner's thread changes the socket pointer, so it is read here
-    // without the lock; the hang-up wakes a reader thread waiting inside a
-    // message and a sender waiting on a full connection (which holds the
-    // lock), and neither logs the transfer it cuts short.
-    if (fSock)
-        fSock->hangUp();
+    // The hang-up wakes a reader thread waiting inside a message and a
+    // sender waiting on a full connection, and neither logs the transfer it
+    // cuts short. A sender still inside its send holds the socket until it
+    // returns; the connection's other objects go now.
+    std::shared_ptr<pnRC4Socket> sock = socket();
+    if (sock)
+        sock->hangUp();
     pnSocketInterface* iface;
     {
-        std::unique_lock<std::shared_mutex> guard(fLock);
+        std::lock_guard<std::mutex> guard(fLock);
         iface = fIface;
         fIface = nullptr;
     }
     delete iface; // stops and waits for the reader thread
-    std::unique_lock<std::shared_mutex> guard(fLock);
-    delete fDispatcher;
-    fDispatcher = nullptr;
-    delete fSock;
-    fSock = nullptr;
+    pnDispatcher* dispatcher;
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        dispatcher = fDispatcher;
+        fDispatcher = nullptr;
+        fSock.reset();
+    }
+    delete dispatcher;
     fReleasePending = false;
+}
+
+std::shared_ptr<pnRC4Socket> pnClient::socket() const
+{
+    std::lock_guard<std::mutex> guard(fLock);
+    return fSock;
 }
 
 bool pnClient::isConnected() const
 {
-    std::shared_lock<std::shared_mutex> guard(fLock);
-    return fSock && fSock->isConnected();
+    std::shared_ptr<pnRC4Socket> sock = socket();
+    return sock && sock->isConnected();
 }
 
 void pnClient::run()
 {
     pnSocketInterface* iface;
     {
-        std::shared_lock<std::shared_mutex> guard(fLock);
+        std::lock_guard<std::mutex> guard(fLock);
         iface = fIface;
     }
     if (!iface || pnSocketInterface::IsDispatching(fDispatcher))
@@ -329,20 +337,20 @@ void pnClient::run()
 
 bool pnClient::sendMessage(const msgparm_t* fields, const pnNetMsg* msg)
 {
-    std::shared_lock<std::shared_mutex> guard(fLock);
-    if (!fSock || !fSock->isConnected()) {
+    std::shared_ptr<pnRC4Socket> sock = socket();
+    if (!sock || !sock->isConnected()) {
         plDebug::Error("Cannot send %s: not connected", msg ? msg->fMsgName : "a message");
         return false;
     }
-    return fSock->sendMsg(fields, msg);
+    return sock->sendMsg(fields, msg);
 }
 
 bool pnClient::sendRaw(const void* data, unsigned size)
 {
-    std::shared_lock<std::shared_mutex> guard(fLock);
-    if (!fSock || !fSock->isConnected()) {
+    std::shared_ptr<pnRC4Socket> sock = socket();
+    if (!sock || !sock->isConnected()) {
         plDebug::Error("Cannot send to the %s server: not connected", names().lower);
         return false;
     }
-    return fSock->send(data, size) > 0;
+    return sock->send(data, size) > 0;
 }

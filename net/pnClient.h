@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <shared_mutex>
 #include <vector>
 
 class pnDispatcher;
@@ -128,13 +127,16 @@ private:
     int fKeyG = 0;
     unsigned fTimeoutMs;
 
-    // Guards the socket, driver and dispatcher pointers: senders, `run` and
-    // `isConnected` share it, so a sender waiting on a full connection
-    // never holds up the owner (whose polling may be what empties it);
-    // connect and release take it alone, after the hang-up has woken any
-    // waiting sender.
-    mutable std::shared_mutex fLock;
-    pnRC4Socket* fSock = nullptr;
+    /// The socket, null while not connected.
+    std::shared_ptr<pnRC4Socket> socket() const;
+
+    // Guards the socket, dispatcher and driver pointers, never a transfer: a sender holds its
+    // own reference to the socket while it sends, so a sender waiting on a
+    // full connection never holds up the owner (whose polling may be what
+    // empties the connection), and the socket outlives the release of the
+    // connection until that send returns.
+    mutable std::mutex fLock;
+    std::shared_ptr<pnRC4Socket> fSock;
     pnDispatcher* fDispatcher = nullptr;
     std::atomic<bool> fReleasePending { false };
 };
