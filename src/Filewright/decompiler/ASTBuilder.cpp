@@ -33,6 +33,16 @@ NodeRef tupleParameter(PycHandle<PycCode> code, PycCodeFile& file, int index)
     return machine.readTupleParameter(index);
 }
 
+UnpackedArguments unpackedArguments(PycHandle<PycCode> code, PycCodeFile& file)
+{
+    UnpackedArguments arguments;
+    if (!code || file.compareVersion(1, 5) >= 0)
+        return arguments;
+    StackMachine machine(code, file);
+    arguments.found = machine.readArgumentUnpacking(arguments.targets, arguments.rest) >= 0;
+    return arguments;
+}
+
 namespace {
 
 bool isStringConstant(const PycHandle<PycObject>& object)
@@ -143,12 +153,13 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
         if (NodeRef value = lambdaValue(statements, 0))
             statements = { new ASTReturn(value, ASTReturn::RETURN) };
     }
-    // The unpacking of tuple parameters is written in the def header.
+    // The unpacking of tuple parameters is written in the def header: a
+    // store from a name no source can give (".2", or an empty one).
     while (!statements.empty()) {
         auto store = statements.front().cast<ASTStore>();
         auto source = store ? store->value.cast<ASTName>() : PycHandle<ASTName>();
-        if (!source || !source->name || source->name->data.compare(0, 1, ".") != 0
-            || nodeKind(store->target) != ASTNode::NODE_TUPLE)
+        if (!source || !source->name
+            || (!source->name->data.empty() && source->name->data[0] != '.'))
             break;
         tree->dropFirstStatement();
     }

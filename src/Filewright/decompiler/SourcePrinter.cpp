@@ -576,35 +576,68 @@ void writeLineEnd()
 
 namespace {
 
-// Parameters of a function: the argument names with their defaults (which
-// belong to the last arguments), then *args and **kwargs.
-void printParameters(const PycHandle<PycCode>& code, const std::vector<NodeRef>& defaults,
-    const std::vector<std::pair<NodeRef, NodeRef>>& keywordDefaults, PycCodeFile& file)
+// A parameter that the body unpacks: a tuple, or "(x)", which the compiler
+// treats as one of them.
+void printUnpackedParameter(const NodeRef& target, PycCodeFile& file)
 {
+    bool bare = nodeKind(target) != ASTNode::NODE_TUPLE;
+    if (bare)
+        outChar('(');
+    printNode(target, file);
+    if (bare)
+        outChar(')');
+}
+
+// Parameters of a function: the argument names with their defaults (which
+// belong to the last arguments), then *args and **kwargs. The first one is
+// preceded by leading.
+void printParameters(const PycHandle<PycCode>& code, const std::vector<NodeRef>& defaults,
+    const std::vector<std::pair<NodeRef, NodeRef>>& keywordDefaults, PycCodeFile& file,
+    const char* leading)
+{
+    bool first = true;
+    auto separate = [&]() {
+        out(first ? leading : ", ");
+        first = false;
+    };
+    auto printDefault = [&](int index, int count) {
+        int firstDefault = count - int(defaults.size());
+        if (index >= firstDefault && index - firstDefault < int(defaults.size())) {
+            out(" = ");
+            printNode(defaults[size_t(index - firstDefault)], file);
+        }
+    };
+    // Up to 1.4 the body unpacks its arguments itself.
+    UnpackedArguments unpacked = unpackedArguments(code, file);
+    if (unpacked.found && code->argCount == 0) {
+        int count = int(unpacked.targets.size());
+        for (int i = 0; i < count; ++i) {
+            separate();
+            printNode(unpacked.targets[size_t(i)], file);
+            printDefault(i, count);
+        }
+        if (unpacked.rest) {
+            separate();
+            out("*");
+            printNode(unpacked.rest, file);
+        }
+        return;
+    }
     // The reader refuses code objects whose counts exceed the variable
     // names; a code object made in memory is held to its table all the same.
     int names = code->varNameCount();
     int argCount = std::max(0, std::min(code->argCount, names));
     int kwOnlyCount = std::max(0, std::min(code->kwOnlyArgCount, names - argCount));
-    int firstDefault = argCount - int(defaults.size());
-    bool first = true;
-    auto separate = [&]() {
-        if (!first)
-            out(", ");
-        first = false;
-    };
     for (int i = 0; i < argCount; ++i) {
         separate();
+        // A tuple parameter has a name no source can give: ".2", or none.
         const char* name = nameText(code->varName(i));
-        NodeRef unpacked = name[0] == '.' ? tupleParameter(code, file, i) : nullNode;
-        if (unpacked)
-            printNode(unpacked, file);
+        NodeRef target = name[0] == '.' || name[0] == 0 ? tupleParameter(code, file, i) : nullNode;
+        if (target)
+            printUnpackedParameter(target, file);
         else
             out(name);
-        if (i >= firstDefault && i - firstDefault < int(defaults.size())) {
-            out(" = ");
-            printNode(defaults[size_t(i - firstDefault)], file);
-        }
+        printDefault(i, argCount);
     }
     int extra = argCount + kwOnlyCount;
     if (code->flags & PycCode::CO_VARARGS) {
@@ -685,15 +718,13 @@ void printFunctionStore(const PycHandle<ASTFunction>& function, const NodeRef& t
             out(" = ");
             printNode(more, file);
         }
-        out(code->argCount || (code->flags & (PycCode::CO_VARARGS | PycCode::CO_VARKEYWORDS))
-                ? " = lambda "
-                : " = lambda");
+        out(" = lambda");
     } else {
         out("def ");
         printDefinitionName(target, code->nameString(), file);
         out("(");
     }
-    printParameters(code, function->defaults, function->kwDefaults, file);
+    printParameters(code, function->defaults, function->kwDefaults, file, lambda ? " " : "");
     if (lambda) {
         out(": ");
         printLambdaBody(function->code, file);
@@ -1173,10 +1204,8 @@ void printNode(NodeRef node, PycCodeFile& file)
             printUnsupported(node->kind);
             return;
         }
-        out(code->argCount || (code->flags & (PycCode::CO_VARARGS | PycCode::CO_VARKEYWORDS))
-                ? "lambda "
-                : "lambda");
-        printParameters(code, function->defaults, function->kwDefaults, file);
+        out("lambda");
+        printParameters(code, function->defaults, function->kwDefaults, file, " ");
         out(": ");
         printLambdaBody(function->code, file);
         break;

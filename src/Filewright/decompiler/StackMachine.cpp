@@ -3,8 +3,12 @@
 #include "ASTBinary.h"
 #include "ASTCondBlock.h"
 #include "PycBuffer.h"
+#include "PycDict.h"
+#include "PycInt.h"
 #include "PycOpcodes.h"
 #include "SourcePrinter.h"
+
+#include <algorithm>
 
 using namespace Pyc;
 
@@ -169,6 +173,7 @@ bool StackMachine::isExpressionOpcode(int opcode)
     case UNARY_INVERT:
     case UNARY_CONVERT:
     case UNARY_CALL:
+    case BINARY_CALL:
     case BINARY_SUBSCR:
     case COMPARE_OP:
     case SLICE_0:
@@ -187,6 +192,7 @@ bool StackMachine::isExpressionOpcode(int opcode)
     case LOAD_CLOSURE:
     case LOAD_CONST:
     case LOAD_NAME:
+    case LOAD_LOCAL:
     case LOAD_GLOBAL:
     case LOAD_FAST:
     case LOAD_DEREF:
@@ -229,6 +235,21 @@ StackMachine::StackMachine(PycHandle<PycCode> code, PycCodeFile& file)
     }
     m_outside.offset = m_codeLength;
     m_outside.next = m_codeLength;
+    // Before 1.3 the fast locals of a function are the slots of a
+    // dictionary constant (name to slot number) that its RESERVE_FAST names.
+    int first = 0;
+    while (opcodeAt(first) == SET_LINENO)
+        ++first;
+    if (m_file.compareVersion(1, 3) < 0 && opcodeAt(first) == RESERVE_FAST) {
+        if (auto slots = m_code->constant(at(first).operand).cast<PycDict>()) {
+            m_slotNames.resize(slots->keys.size());
+            for (size_t i = 0; i < slots->keys.size() && i < slots->values.size(); ++i) {
+                auto slot = slots->values[i].cast<PycInt>();
+                if (slot && slot->value >= 0 && size_t(slot->value) < m_slotNames.size())
+                    m_slotNames[size_t(slot->value)] = slots->keys[i];
+            }
+        }
+    }
     m_isTarget.assign(size_t(m_codeLength) + 1, false);
     for (const Instruction& in : m_ins) {
         if (isRelativeJump(in.opcode) || isAbsoluteJump(in.opcode)) {
@@ -286,6 +307,10 @@ void StackMachine::closeBlock()
     BlockRef block = m_blocks.back();
     m_blocks.pop_back();
     m_curBlock = m_blocks.back();
+    // An else part that holds nothing (after an if that ends with a raise,
+    // up to 2.5) is no statement.
+    if (block->blockType == ASTBlock::BLK_ELSE && block->empty())
+        return;
     m_curBlock->addStatement(block);
 }
 
@@ -313,7 +338,11 @@ PycHandle<ASTNodeList> StackMachine::run()
     main->markInitialised();
     openBlock(main);
 
-    m_index = 0;
+    // The arguments a function of 1.0 to 1.4 unpacks are its parameters,
+    // which the def header shows.
+    std::vector<NodeRef> parameters;
+    NodeRef rest;
+    m_index = std::max(0, readArgumentUnpacking(parameters, rest));
     while (m_index < count()) {
         const Instruction in = at(m_index);
         m_startPos = in.offset;

@@ -38,6 +38,12 @@ public:
     // The target list of a tuple parameter, def f(a, (b, c)), which the
     // function's first instructions unpack; nullNode when not found.
     NodeRef readTupleParameter(int varIndex);
+    // Python 1.0 to 1.4 unpack a function's arguments from one tuple at the
+    // start of its body (UNPACK_ARG, or UNPACK_VARARG when a rest parameter
+    // takes what is left): fills the targets in their order and the rest's
+    // name, and gives the index of the first instruction after them; -1 when
+    // the code does not start so.
+    int readArgumentUnpacking(std::vector<NodeRef>& targets, NodeRef& rest);
 
 private:
     using BlockRef = PycHandle<ASTBlock>;
@@ -133,10 +139,16 @@ private:
     // The code object of a function node; empty for any other node.
     static PycHandle<PycCode> codeOfFunction(const NodeRef& node);
     NodeRef nameNode(int index) { return new ASTName(m_code->nameEntry(index)); }
-    NodeRef varNode(int index)
+    NodeRef varNode(int index) { return new ASTName(fastName(index)); }
+    // The name of a fast local. Before 1.3 its number is a slot of the
+    // dictionary that RESERVE_FAST names, when there is one.
+    PycHandle<PycObject> fastName(int index) const
     {
-        return new ASTName(
-            m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(index) : m_code->varName(index));
+        if (m_file.compareVersion(1, 3) >= 0)
+            return m_code->varName(index);
+        if (index >= 0 && size_t(index) < m_slotNames.size() && m_slotNames[size_t(index)])
+            return m_slotNames[size_t(index)];
+        return m_code->nameEntry(index);
     }
     NodeRef cellNode(int index) { return new ASTName(m_code->cellName(index)); }
     bool handle(int index);
@@ -269,6 +281,7 @@ private:
     PycCodeFile& m_file;
     PycHandle<PycString> m_bytes;
     std::vector<Instruction> m_ins;
+    std::vector<PycHandle<PycObject>> m_slotNames;
     Instruction m_outside { 0, -1, 0, 0 };
     std::vector<int> m_indexAt;
     int m_codeLength = 0;

@@ -65,6 +65,18 @@ bool StackMachine::handle(int index)
     case UNARY_CALL:
         push(new ASTCall(pop(), {}, {}));
         break;
+    case BINARY_CALL: {
+        // Before 1.3 a call passes one value: its single argument, or the
+        // tuple of its arguments when there are several.
+        NodeRef arguments = pop();
+        NodeRef callee = pop();
+        auto tuple = arguments.cast<ASTTuple>();
+        if (tuple && tuple->kind == ASTNode::NODE_TUPLE && tuple->items.size() >= 2)
+            push(new ASTCall(callee, tuple->items, {}));
+        else
+            push(new ASTCall(callee, { arguments }, {}));
+        break;
+    }
     case BINARY_SUBSCR: {
         NodeRef key = pop();
         NodeRef container = pop();
@@ -160,7 +172,13 @@ bool StackMachine::handle(int index)
         push(nameNode(operand));
         break;
     case LOAD_NAME:
+    case LOAD_LOCAL:
         push(nameNode(operand));
+        break;
+    case LOAD_GLOBALS:
+        // The globals that an exec statement of 1.0 to 1.3 runs in when it
+        // names none.
+        push(nullNode);
         break;
     case LOAD_FAST:
         push(varNode(operand));
@@ -335,6 +353,8 @@ bool StackMachine::handle(int index)
         NodeRef locals = pop();
         NodeRef globals = pop();
         NodeRef statement = pop();
+        if (!globals && nodeKind(locals) == ASTNode::NODE_LOCALS)
+            locals = nullNode; // exec code: the defaults of 1.0 to 1.3
         append(new ASTExec(statement, globals, locals));
         break;
     }
@@ -363,15 +383,47 @@ bool StackMachine::handle(int index)
         earlyClose();
         break;
     }
+    case RAISE_EXCEPTION: {
+        // raise E, value before 1.3; a plain raise E passes None.
+        NodeRef value = pop();
+        NodeRef raised = pop();
+        append(new ASTRaise(
+            value ? std::vector<NodeRef> { raised, value } : std::vector<NodeRef> { raised }));
+        earlyClose();
+        break;
+    }
+    case SET_FUNC_ARGS: {
+        // The defaults of a function of 1.0.2 to 1.2: the tuple built
+        // before the function is made.
+        NodeRef function = pop();
+        NodeRef defaults = pop();
+        auto made = function.cast<ASTFunction>();
+        auto tuple = defaults.cast<ASTTuple>();
+        if (!made || !tuple) {
+            broken(nullptr);
+            push(function);
+            break;
+        }
+        made->defaults = tuple->items;
+        push(function);
+        break;
+    }
+    case PRINT_EXPR: {
+        // An expression statement whose value is printed (1.0 and the
+        // interactive mode).
+        NodeRef value = pop();
+        if (value)
+            append(value);
+        break;
+    }
     case IMPORT_STAR:
         append(new ASTStore(pop(), nullNode));
         break;
     case DELETE_NAME:
     case DELETE_GLOBAL:
     case DELETE_FAST: {
-        PycHandle<PycObject> name = opcode == DELETE_FAST && m_file.compareVersion(1, 3) >= 0
-            ? m_code->varName(operand)
-            : m_code->nameEntry(operand);
+        PycHandle<PycObject> name
+            = opcode == DELETE_FAST ? fastName(operand) : m_code->nameEntry(operand);
         if (opcode == DELETE_GLOBAL)
             m_code->noteGlobalName(name);
         if (!isHiddenName(name))
@@ -508,6 +560,7 @@ bool StackMachine::handle(int index)
     case GET_ITER:
     case POP_EXCEPT:
     case SET_LINENO:
+    case RESERVE_FAST:
     case NOP:
         break;
     default:

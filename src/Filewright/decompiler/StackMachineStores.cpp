@@ -46,10 +46,18 @@ NodeRef StackMachine::readStoreTarget(int& index)
 
 NodeRef StackMachine::readTupleParameter(int varIndex)
 {
+    // Each tuple parameter is loaded and unpacked in turn, after the line
+    // number of the def (1.5 to 2.2); "(x)" alone is loaded and stored.
     int i = 0;
     try {
-        while (
-            i + 1 < count() && at(i).opcode == LOAD_FAST && at(i + 1).opcode == UNPACK_SEQUENCE) {
+        for (;;) {
+            while (opcodeAt(i) == SET_LINENO)
+                ++i;
+            int next = opcodeAt(i + 1);
+            if (opcodeAt(i) != LOAD_FAST
+                || (next != UNPACK_SEQUENCE && next != UNPACK_TUPLE && next != UNPACK_LIST
+                    && next != STORE_FAST))
+                break;
             bool wanted = at(i).operand == varIndex;
             int k = i + 1;
             NodeRef target = readStoreTarget(k);
@@ -60,6 +68,30 @@ NodeRef StackMachine::readTupleParameter(int varIndex)
     } catch (const NotAnExpression&) {
     }
     return nullNode;
+}
+
+int StackMachine::readArgumentUnpacking(std::vector<NodeRef>& targets, NodeRef& rest)
+{
+    int i = 0;
+    while (opcodeAt(i) == SET_LINENO || opcodeAt(i) == RESERVE_FAST)
+        ++i;
+    int opcode = opcodeAt(i);
+    if (opcode != UNPACK_ARG && opcode != UNPACK_VARARG)
+        return -1;
+    int count = at(i).operand;
+    ++i;
+    try {
+        for (int n = 0; n < count; ++n)
+            targets.push_back(readStoreTarget(i));
+        if (opcode == UNPACK_VARARG) {
+            rest = readStoreTarget(i);
+            if (nodeKind(rest) != ASTNode::NODE_NAME)
+                return -1;
+        }
+    } catch (const NotAnExpression&) {
+        return -1;
+    }
+    return i;
 }
 
 bool StackMachine::startsSwap(int rotIndex, int count)
@@ -100,8 +132,7 @@ void StackMachine::handleStore(int opcode, int operand)
         allowImport = true;
         break;
     case STORE_FAST:
-        name = m_file.compareVersion(1, 3) < 0 ? m_code->nameEntry(operand)
-                                               : m_code->varName(operand);
+        name = fastName(operand);
         plainName = true;
         // A from-import inside a function stores into fast locals.
         allowImport = true;

@@ -335,6 +335,289 @@ TEST(OtherVersions, TwoPointTwoWhileLoopAndFunction)
     EXPECT_EQ(result.source, "\ndef double(n):\n    return n * 2\n\nwhile x:\n    x = double(x)\n");
 }
 
+// Python 2 source that CPython 2.7 compiles; the output is empty when it
+// does, else the interpreter's message (skipped without an interpreter).
+std::string pythonTwoRejects(const std::string& source)
+{
+    std::string python = findPython("2.7");
+    if (python.empty())
+        return std::string();
+    TempDir dir;
+    std::string output;
+    int status
+        = runPython(python, "import sys\ncompile(open(sys.argv[1]).read(), sys.argv[1], 'exec')\n",
+            dir.write("printed.py", source), output);
+    return status == 0 ? std::string() : output + "in:\n" + source;
+}
+
+// def f(a, (b, (c, d)) = (1, (2, 3)), *rest): return a + b
+// g = lambda (r, g): r
+// as the compilers of 1.5 to 2.2 wrote them: the hidden names are numbered by
+// their place in the parameter list, the line number comes first, and 1.x
+// unpacks with UNPACK_TUPLE where 2.x has UNPACK_SEQUENCE.
+std::string tupleParameterModule(uint32_t magic, int major, int minor)
+{
+    const int unpack = major == 1 ? UNPACK_TUPLE : UNPACK_SEQUENCE;
+    Assembler body(major, minor);
+    body.op(SET_LINENO, 1)
+        .op(LOAD_FAST, 1)
+        .op(unpack, 2)
+        .op(STORE_FAST, 3)
+        .op(unpack, 2)
+        .op(STORE_FAST, 4)
+        .op(STORE_FAST, 5)
+        .op(SET_LINENO, 2)
+        .op(LOAD_FAST, 0)
+        .op(LOAD_FAST, 3)
+        .op(BINARY_ADD)
+        .op(RETURN_VALUE)
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec function;
+    function.argCount = 2;
+    function.numLocals = 6;
+    function.flags = 0x7;
+    function.code = body.bytes();
+    function.varNames = { "a", ".2", "rest", "b", "c", "d" };
+    function.name = "f";
+
+    Assembler lambdaBody(major, minor);
+    lambdaBody.op(LOAD_FAST, 0)
+        .op(unpack, 2)
+        .op(STORE_FAST, 1)
+        .op(STORE_FAST, 2)
+        .op(LOAD_FAST, 1)
+        .op(RETURN_VALUE);
+    CodeSpec lambda;
+    lambda.argCount = 1;
+    lambda.numLocals = 3;
+    lambda.flags = 0x3;
+    lambda.code = lambdaBody.bytes();
+    lambda.varNames = { ".0", "r", "g" };
+    lambda.name = "<lambda>";
+
+    Assembler code(major, minor);
+    code.op(SET_LINENO, 1)
+        .op(LOAD_CONST, 1)
+        .op(LOAD_CONST, 2)
+        .op(LOAD_CONST, 3)
+        .op(BUILD_TUPLE, 2)
+        .op(BUILD_TUPLE, 2)
+        .op(LOAD_CONST, 4)
+        .op(MAKE_FUNCTION, 1)
+        .op(STORE_NAME, 0)
+        .op(SET_LINENO, 4)
+        .op(LOAD_CONST, 5)
+        .op(MAKE_FUNCTION, 0)
+        .op(STORE_NAME, 1)
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [=](MarshalWriter& out) {
+        out.tupleOf(6).none().integer(1).integer(2).integer(3);
+        writeCode(out, major, minor, function);
+        writeCode(out, major, minor, lambda);
+    };
+    spec.names = { "f", "g" };
+    return moduleFile(magic, major, minor, spec);
+}
+
+struct VersionCase {
+    uint32_t magic;
+    int major;
+    int minor;
+};
+
+class TupleParameterTest : public ::testing::TestWithParam<VersionCase> { };
+
+TEST_P(TupleParameterTest, AreWrittenAsTuplesInTheHeader)
+{
+    const VersionCase& version = GetParam();
+    Decompiled result
+        = decompileBytes(tupleParameterModule(version.magic, version.major, version.minor));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.source,
+        "\ndef f(a, (b, (c, d)) = (1, (2, 3)), *rest):\n    return a + b\n\n"
+        "\ng = lambda (r, g): r\n");
+    EXPECT_EQ(pythonTwoRejects(result.source), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, TupleParameterTest,
+    ::testing::Values(VersionCase { 20121, 1, 5 }, VersionCase { 50428, 1, 6 },
+        VersionCase { 60202, 2, 1 }, VersionCase { 60717, 2, 2 }));
+
+// A module of Python 1.0, whose functions unpack their arguments themselves:
+//
+//     def f(a, (b, c)):
+//         return a << b | c & ~a ^ b >> 1
+//     g = lambda x, *rest: rest
+//     if f(1, (2, 3)): raise ValueError, f(0)
+//     exec 'x = 1'
+//
+// The fast locals are the slots of the dictionary that RESERVE_FAST names,
+// which differ from the names' order.
+std::string onePointZeroModule()
+{
+    auto slots = [](const std::vector<std::string>& names) {
+        return [names](MarshalWriter& out) {
+            out.letter('{');
+            for (size_t i = 0; i < names.size(); ++i)
+                out.string(names[i]).integer(int32_t(i));
+            out.letter('0');
+        };
+    };
+    Assembler body(1, 0);
+    body.op(RESERVE_FAST, 1)
+        .op(SET_LINENO, 1)
+        .op(UNPACK_ARG, 2)
+        .op(STORE_FAST, 0)
+        .op(UNPACK_TUPLE, 2)
+        .op(STORE_FAST, 1)
+        .op(STORE_FAST, 2)
+        .op(SET_LINENO, 2)
+        .op(LOAD_FAST, 0)
+        .op(LOAD_FAST, 1)
+        .op(BINARY_LSHIFT)
+        .op(LOAD_FAST, 2)
+        .op(LOAD_FAST, 0)
+        .op(UNARY_INVERT)
+        .op(BINARY_AND)
+        .op(LOAD_FAST, 1)
+        .op(LOAD_CONST, 2)
+        .op(BINARY_RSHIFT)
+        .op(BINARY_XOR)
+        .op(BINARY_OR)
+        .op(RETURN_VALUE)
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec function;
+    function.code = body.bytes();
+    // The names in the order of their first use; the slots in the order of
+    // their first store.
+    function.names = { "b", "c", "a" };
+    function.consts = [=](MarshalWriter& out) {
+        out.tupleOf(3).none();
+        slots({ "a", "b", "c" })(out);
+        out.integer(1);
+    };
+    function.name = "f";
+
+    Assembler lambdaBody(1, 0);
+    lambdaBody.op(RESERVE_FAST, 1)
+        .op(UNPACK_VARARG, 1)
+        .op(STORE_FAST, 0)
+        .op(STORE_FAST, 1)
+        .op(LOAD_FAST, 1)
+        .op(RETURN_VALUE);
+    CodeSpec lambda;
+    lambda.code = lambdaBody.bytes();
+    lambda.names = { "x", "rest" };
+    lambda.consts = [=](MarshalWriter& out) {
+        out.tupleOf(2).none();
+        slots({ "x", "rest" })(out);
+    };
+    lambda.name = "<lambda>";
+
+    Assembler code(1, 0);
+    code.op(SET_LINENO, 1)
+        .op(LOAD_CONST, 1)
+        .op(BUILD_FUNCTION)
+        .op(STORE_NAME, 0)
+        .op(SET_LINENO, 3)
+        .op(LOAD_CONST, 2)
+        .op(BUILD_FUNCTION)
+        .op(STORE_NAME, 1)
+        .op(SET_LINENO, 4)
+        .op(LOAD_NAME, 0)
+        .op(LOAD_CONST, 3)
+        .op(LOAD_CONST, 4)
+        .op(LOAD_CONST, 5)
+        .op(BUILD_TUPLE, 2)
+        .op(BUILD_TUPLE, 2)
+        .op(BINARY_CALL)
+        .jump(JUMP_IF_FALSE, "else")
+        .op(POP_TOP)
+        .op(LOAD_NAME, 2)
+        .op(LOAD_NAME, 0)
+        .op(LOAD_CONST, 6)
+        .op(BINARY_CALL)
+        .op(RAISE_EXCEPTION)
+        .jump(JUMP_FORWARD, "end")
+        .label("else")
+        .op(POP_TOP)
+        .label("end")
+        .op(SET_LINENO, 5)
+        .op(LOAD_CONST, 7)
+        .op(LOAD_GLOBALS)
+        .op(LOAD_LOCALS)
+        .op(EXEC_STMT)
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [=](MarshalWriter& out) {
+        out.tupleOf(8).none();
+        writeCode(out, 1, 0, function);
+        writeCode(out, 1, 0, lambda);
+        out.integer(1).integer(2).integer(3).integer(0).string("x = 1");
+    };
+    spec.names = { "f", "g", "ValueError" };
+    return moduleFile(kMagic10, 1, 0, spec);
+}
+
+TEST(OtherVersions, OnePointZeroFunctionsUnpackTheirArguments)
+{
+    std::string bytes = onePointZeroModule();
+    ASSERT_EQ(bytes.substr(0, 4), std::string("\x02\x99\x99\x00", 4));
+    Decompiled result = decompileBytes(bytes);
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.source,
+        "\ndef f(a, (b, c)):\n    return a << b | c & ~a ^ b >> 1\n\n"
+        "\ng = lambda x, *rest: rest\n"
+        "if f(1, (2, 3)):\n    raise ValueError, f(0)\n"
+        "exec 'x = 1'\n");
+    EXPECT_EQ(pythonTwoRejects(result.source), "");
+}
+
+TEST(OtherVersions, OnePointOneDefaultsComeFromSetFuncArgs)
+{
+    // def g(a, b=1): return b, with the defaults tuple set on the function.
+    Assembler body(1, 1);
+    body.op(RESERVE_FAST, 1)
+        .op(UNPACK_ARG, 2)
+        .op(STORE_FAST, 0)
+        .op(STORE_FAST, 1)
+        .op(LOAD_FAST, 1)
+        .op(RETURN_VALUE);
+    CodeSpec function;
+    function.code = body.bytes();
+    function.names = { "a", "b" };
+    function.consts = [](MarshalWriter& out) {
+        out.tupleOf(2).none().letter('{').string("a").integer(0).string("b").integer(1).letter('0');
+    };
+    function.name = "g";
+    Assembler code(1, 1);
+    code.op(LOAD_CONST, 1)
+        .op(BUILD_TUPLE, 1)
+        .op(LOAD_CONST, 2)
+        .op(BUILD_FUNCTION)
+        .op(SET_FUNC_ARGS, 2)
+        .op(STORE_NAME, 0)
+        .op(LOAD_CONST, 0)
+        .op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.consts = [=](MarshalWriter& out) {
+        out.tupleOf(3).none().integer(1);
+        writeCode(out, 1, 1, function);
+    };
+    spec.names = { "g" };
+    Decompiled result = decompileBytes(moduleFile(kMagic11, 1, 1, spec));
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.source, "\ndef g(a, b = 1):\n    return b\n\n");
+}
+
 // The 3.x module: def f(a, *, b=1): return a + b / x = [i for i in range(3)]
 std::string threeXModule(int minor)
 {
