@@ -279,6 +279,7 @@ void StackMachine::restoreStack()
         broken(nullptr);
         return;
     }
+    m_historyEntries -= size_t(m_history.back().size());
     m_stack = m_history.back();
     m_history.pop_back();
 }
@@ -289,6 +290,7 @@ void StackMachine::dropStack()
         broken(nullptr);
         return;
     }
+    m_historyEntries -= size_t(m_history.back().size());
     m_history.pop_back();
 }
 
@@ -401,6 +403,11 @@ PycHandle<ASTNodeList> StackMachine::run()
             return new ASTNodeList(m_curBlock->statements);
         }
 
+        if (m_historyEntries > maxHistoryEntries) {
+            std::fputs("Blocks keep more values than the code can hold\n", stderr);
+            m_incomplete = true;
+            break;
+        }
         m_index = m_nextIndex;
         m_pos = offsetOf(m_index);
         m_startPos = m_pos;
@@ -413,6 +420,7 @@ PycHandle<ASTNodeList> StackMachine::run()
     if (!m_history.empty()) {
         std::fputs("Warning: Stack history is not empty!\n", stderr);
         m_history.clear();
+        m_historyEntries = 0;
         m_incomplete = true;
     }
     if (m_blocks.size() > 1) {

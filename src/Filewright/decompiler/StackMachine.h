@@ -120,7 +120,11 @@ private:
         return node;
     }
     void push(NodeRef node) { m_stack.push(std::move(node)); }
-    void saveStack() { m_history.push_back(m_stack); }
+    void saveStack()
+    {
+        m_historyEntries += size_t(m_stack.size());
+        m_history.push_back(m_stack);
+    }
     void restoreStack();
     void dropStack();
     void openBlock(BlockRef block);
@@ -242,6 +246,8 @@ private:
     };
     int m_expressionDepth = 0;
     static constexpr int maxExpressionDepth = 1000;
+    // Each level keeps a copy of the stack: the copies are bounded as well.
+    static constexpr size_t maxExpressionCopies = 4000000;
     bool m_tooDeep = false;
 
     // ---- conditions of if, elif, while and assert statements (StackMachineConditions.cpp)
@@ -288,6 +294,10 @@ private:
 
     NodeStack m_stack;
     std::deque<NodeStack> m_history;
+    // The values that m_history holds, and their bound: blocks nested in a
+    // hostile file could otherwise copy a deep stack without end.
+    size_t m_historyEntries = 0;
+    static constexpr size_t maxHistoryEntries = 4000000;
     std::deque<BlockRef> m_blocks;
     BlockRef m_curBlock;
     std::vector<LoopInfo> m_loops;

@@ -161,8 +161,13 @@ void StackMachine::execRange(int from, int toOffset)
     // Past that depth the rest of the code is read without looking for
     // expressions with jumps, since every jump would try the depth again.
     Nesting nesting(m_expressionDepth);
-    if (m_expressionDepth > maxExpressionDepth && !m_tooDeep) {
-        std::fprintf(stderr, "Expressions nested deeper than %d levels\n", maxExpressionDepth);
+    bool tooMany = size_t(m_expressionDepth) * size_t(m_stack.size()) > maxExpressionCopies;
+    if ((m_expressionDepth > maxExpressionDepth || tooMany) && !m_tooDeep) {
+        if (tooMany)
+            std::fprintf(stderr, "Expressions nested %d levels over %d values\n", m_expressionDepth,
+                m_stack.size());
+        else
+            std::fprintf(stderr, "Expressions nested deeper than %d levels\n", maxExpressionDepth);
         m_tooDeep = true;
         m_incomplete = true;
     }

@@ -163,6 +163,7 @@ void StackMachine::handleConditionalJump(int index)
         if (type == ASTBlock::BLK_WHILE) {
             dropStack();
         } else if (m_history.size() >= 2) {
+            m_historyEntries -= size_t((m_history.end() - 2)->size());
             m_history.erase(m_history.end() - 2);
         } else {
             broken(nullptr);

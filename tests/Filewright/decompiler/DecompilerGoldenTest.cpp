@@ -122,6 +122,7 @@ const HostileFile kHostileFiles[] = {
     { "jump-to-first-instruction.pyc", "" },
     { "many-condition-terms.pyc", "" },
     { "deep-conditional-expression.pyc", "Expressions nested deeper than 1000 levels\n" },
+    { "deep-stack-in-nested-ifs.pyc", "Blocks keep more values than the code can hold\n" },
     { "long-and-chain.pyc", "" },
 };
 

@@ -92,6 +92,17 @@ def deep_conditional_expression():
     return module_code(body, ('c', 'v', 'x'))
 
 
+def deep_stack_in_nested_ifs():
+    # Twelve thousand values on the stack, then two thousand nested ifs: each
+    # block kept a copy of the whole stack.
+    body = op('LOAD_CONST', 0) * 12000
+    end = len(body) + 2000 * 10
+    for _ in range(2000):
+        body += op('LOAD_NAME', 0) + op('POP_JUMP_IF_FALSE', end) + op('LOAD_NAME', 0) + chr(1)
+    body += op('LOAD_CONST', 0) + op('RETURN_VALUE')
+    return module_code(body, ('a',))
+
+
 def long_and_chain():
     # A real program: x = a and a and ... three thousand times.
     return compile('x = ' + 'a and ' * 3000 + 'a\n', 'x.py', 'exec')
@@ -102,6 +113,7 @@ for name, build in [('lying-argcount.pyc', lying_argcount),
                     ('jump-to-first-instruction.pyc', jump_to_first_instruction),
                     ('many-condition-terms.pyc', many_condition_terms),
                     ('deep-conditional-expression.pyc', deep_conditional_expression),
+                    ('deep-stack-in-nested-ifs.pyc', deep_stack_in_nested_ifs),
                     ('long-and-chain.pyc', long_and_chain)]:
     write(name, build())
     print('wrote %s' % name)
