@@ -11,6 +11,7 @@
 #include "SourcePrinter.h"
 #include "StackMachine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Pyc;
@@ -116,6 +117,20 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
         treeComplete = false;
         return;
     }
+    // The source of a file is rarely larger than the file; it may take many
+    // times its size, but not without end. Past the bound no code object is
+    // read any more.
+    static int depth = 0;
+    if (depth == 0)
+        limitOutput(size_t(1024) * 1024 + size_t(64) * size_t(std::max(0LL, file.dataSize)));
+    if (outputFull()) {
+        treeComplete = false;
+        return;
+    }
+    struct Nesting {
+        Nesting() { ++depth; }
+        ~Nesting() { --depth; }
+    } nesting;
     // A def header is consumed by the body that follows it and by nothing
     // else: state of one code object never carries over to the next.
     const bool defBody = defHeaderPending;

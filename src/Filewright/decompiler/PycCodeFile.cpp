@@ -106,6 +106,7 @@ void PycCodeFile::readCompiledFile(const char* path)
 
 void PycCodeFile::readCompiledData(PycData& source)
 {
+    dataSize = source.remaining();
     setVersionFromMagic(uint32_t(source.readInt32()));
     if (majorVersion < 0 || minorVersion < 0) {
         std::fprintf(stderr, "Bad MAGIC!\n");

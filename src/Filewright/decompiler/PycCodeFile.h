@@ -34,6 +34,9 @@ public:
     PycHandle<PycString> internedString(int index) const;
     PycHandle<PycObject> rootCode() const { return m_root; }
 
+    // The size of the whole file in bytes, which bounds what its source can
+    // take to write.
+    long long dataSize = 0;
     int16_t majorVersion = -1;
     int16_t minorVersion = -1;
     bool unicodeFlag = false;

@@ -48,9 +48,18 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace {
+// What the current decompilation has written, and how much it may write: a
+// hostile file can have one large constant or code object written again for
+// every instruction that refers to it.
+size_t outputWritten = 0;
+size_t outputLimit = SIZE_MAX;
+} // namespace
 
 int indentLevel = -1;
 bool treeComplete = false;
@@ -59,8 +68,20 @@ bool inLambdaBody = false;
 bool defHeaderPending = false;
 bool unicodeLiterals = false;
 
+void limitOutput(size_t limit)
+{
+    outputWritten = 0;
+    outputLimit = limit;
+}
+
+bool outputFull()
+{
+    return outputWritten >= outputLimit;
+}
+
 void resetPrinterState()
 {
+    limitOutput(SIZE_MAX);
     indentLevel = -1;
     treeComplete = false;
     printLineOpen = false;
@@ -75,19 +96,41 @@ namespace {
 // stack of a thread.
 constexpr int maxPrintDepth = 1000;
 
+void write(const char* text, size_t size, std::FILE* stream)
+{
+    if (stream != outputStream()) {
+        std::fwrite(text, 1, size, stream);
+        return;
+    }
+    if (outputWritten >= outputLimit)
+        return;
+    if (size > outputLimit - outputWritten) {
+        std::fprintf(stderr, "Output cut after %zu bytes\n", outputLimit);
+        size = outputLimit - outputWritten;
+        treeComplete = false;
+    }
+    outputWritten += size;
+    std::fwrite(text, 1, size, stream);
+}
+
+void write(const std::string& text, std::FILE* stream)
+{
+    write(text.data(), text.size(), stream);
+}
+
 void out(const char* text)
 {
-    std::fputs(text, outputStream());
+    write(text, std::strlen(text), outputStream());
 }
 
 void out(const std::string& text)
 {
-    std::fwrite(text.data(), 1, text.size(), outputStream());
+    write(text, outputStream());
 }
 
 void outChar(char c)
 {
-    std::fputc(c, outputStream());
+    write(&c, 1, outputStream());
 }
 
 void markIncomplete()
@@ -281,10 +324,12 @@ int decodeUtf8(const std::string& text, size_t i, unsigned& codePoint)
 
 void printString(PycHandle<PycString> string, char prefix, bool triple, std::FILE* stream)
 {
+    std::string literal;
     if (prefix)
-        std::fputc(prefix, stream);
+        literal.push_back(prefix);
     if (!string || string->data.empty()) {
-        std::fputs("''", stream);
+        literal += "''";
+        write(literal, stream);
         return;
     }
     const std::string& text = string->data;
@@ -298,24 +343,24 @@ void printString(PycHandle<PycString> string, char prefix, bool triple, std::FIL
     if (text.find('\'') != std::string::npos && text.find('"') == std::string::npos)
         quote = '"';
     const char* quotes = triple ? (quote == '"' ? "\"\"\"" : "'''") : (quote == '"' ? "\"" : "'");
-    std::fputs(quotes, stream);
+    literal += quotes;
 
     char buffer[16];
     for (size_t i = 0; i < text.size(); ++i) {
         unsigned char c = (unsigned char)text[i];
         if (c == (unsigned char)quote) {
-            std::fputc('\\', stream);
-            std::fputc(quote, stream);
+            literal.push_back(char('\\'));
+            literal.push_back(char(quote));
         } else if (c == '\\') {
-            std::fputs("\\\\", stream);
+            literal += "\\\\";
         } else if (c >= 0x20 && c < 0x7F) {
-            std::fputc(c, stream);
+            literal.push_back(char(c));
         } else if (c == '\r') {
-            std::fputs("\\r", stream);
+            literal += "\\r";
         } else if (c == '\t') {
-            std::fputs("\\t", stream);
+            literal += "\\t";
         } else if (c == '\n') {
-            std::fputs(triple ? "\n" : "\\n", stream);
+            literal += triple ? "\n" : "\\n";
         } else if (c >= 0x80 && unicode) {
             unsigned codePoint = 0;
             int length = decodeUtf8(text, i, codePoint);
@@ -328,26 +373,27 @@ void printString(PycHandle<PycString> string, char prefix, bool triple, std::FIL
             }
             if (length == 0) {
                 std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
-                std::fputs(buffer, stream);
+                literal += buffer;
             } else if (escapeUnicode || surrogate) {
                 if (codePoint > 0xFFFF)
                     std::snprintf(buffer, sizeof buffer, "\\U%08x", codePoint);
                 else
                     std::snprintf(buffer, sizeof buffer, "\\u%04x", codePoint);
-                std::fputs(buffer, stream);
+                literal += buffer;
                 i += size_t(length) - 1;
             } else {
-                std::fwrite(text.data() + i, 1, size_t(length), stream);
+                literal.append(text, i, size_t(length));
                 i += size_t(length) - 1;
             }
         } else {
             // Always two digits: a zero byte followed by 'a' must not read
             // back as the single byte 0x0a.
             std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
-            std::fputs(buffer, stream);
+            literal += buffer;
         }
     }
-    std::fputs(quotes, stream);
+    literal += quotes;
+    write(literal, stream);
 }
 
 std::string floatText(double value)

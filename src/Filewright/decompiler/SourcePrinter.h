@@ -31,6 +31,10 @@ extern bool unicodeLiterals;
 // Puts the printer state back to how it is at start-up (a caller does this
 // before each file it decompiles).
 void resetPrinterState();
+// Starts counting what is written to the output stream; past limit bytes
+// nothing more is written and the tree is marked incomplete.
+void limitOutput(size_t limit);
+bool outputFull();
 
 void printNode(NodeRef node, PycCodeFile& file);
 void printBlockBody(PycHandle<ASTBlock> block, PycCodeFile& file);

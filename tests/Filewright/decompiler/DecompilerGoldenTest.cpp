@@ -115,6 +115,7 @@ TEST(RealPrograms, OutputCompilesBackToTheSameCode)
 struct HostileFile {
     const char* name;
     const char* message;
+    size_t maxOutput = 1 << 20;
 };
 const HostileFile kHostileFiles[] = {
     { "lying-argcount.pyc", "code object f has 654245891 parameters but 2 variable names\n" },
@@ -123,6 +124,8 @@ const HostileFile kHostileFiles[] = {
     { "many-condition-terms.pyc", "" },
     { "deep-conditional-expression.pyc", "Expressions nested deeper than 1000 levels\n" },
     { "deep-stack-in-nested-ifs.pyc", "Blocks keep more values than the code can hold\n" },
+    // Its source may take 1 MB and 64 times the file's size.
+    { "repeated-large-constant.pyc", "Output cut after ", 8 << 20 },
     { "long-and-chain.pyc", "" },
 };
 
@@ -131,9 +134,9 @@ class HostileFileTest : public ::testing::TestWithParam<HostileFile> { };
 TEST_P(HostileFileTest, GivesAMessageOrBoundedOutput)
 {
     const HostileFile& hostile = GetParam();
-    BoundedRun run
-        = runBounded(DECOMPILE_PYC, std::string(HOSTILE_FILES) + "/" + hostile.name, 1 << 20, 60);
-    ASSERT_TRUE(run.finished) << (run.outputCut ? "output beyond 1 MB"
+    BoundedRun run = runBounded(
+        DECOMPILE_PYC, std::string(HOSTILE_FILES) + "/" + hostile.name, hostile.maxOutput, 60);
+    ASSERT_TRUE(run.finished) << (run.outputCut ? "output beyond its bound"
                                                 : "still running after 60 s");
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_EQ(run.errors.find("Sanitizer"), std::string::npos) << run.errors;

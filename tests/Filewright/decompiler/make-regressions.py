@@ -103,6 +103,14 @@ def deep_stack_in_nested_ifs():
     return module_code(body, ('a',))
 
 
+def repeated_large_constant():
+    # An 8 KB string written as an expression statement twenty thousand
+    # times: the file holds it once, its source would take 164 MB.
+    body = (op('LOAD_CONST', 1) + chr(1)) * 20000 + op('LOAD_CONST', 0) + op('RETURN_VALUE')
+    code = module_code(body, ())
+    return replace_code(code, consts=(None, 'x' * 8192))
+
+
 def long_and_chain():
     # A real program: x = a and a and ... three thousand times.
     return compile('x = ' + 'a and ' * 3000 + 'a\n', 'x.py', 'exec')
@@ -114,6 +122,7 @@ for name, build in [('lying-argcount.pyc', lying_argcount),
                     ('many-condition-terms.pyc', many_condition_terms),
                     ('deep-conditional-expression.pyc', deep_conditional_expression),
                     ('deep-stack-in-nested-ifs.pyc', deep_stack_in_nested_ifs),
+                    ('repeated-large-constant.pyc', repeated_large_constant),
                     ('long-and-chain.pyc', long_and_chain)]:
     write(name, build())
     print('wrote %s' % name)
