@@ -8,10 +8,12 @@
 #include "LoadProgress.h"
 #include "Objects/Scene/plSceneObject.h"
 #include "Objects/hsKeyedObject.h"
+#include "PageFiles.h"
 #include "Prompts.h"
 #include "QCreatable.h"
 #include "QNewKeyDialog.h"
 #include "QPlasmaTreeItem.h"
+#include "QPrcEditor.h"
 #include "ResManager/plAgeInfo.h"
 #include "ResManager/plFactory.h"
 #include "ResManager/plPageInfo.h"
@@ -75,21 +77,10 @@ template <typename Work> void guarded(QWidget* parent, Work&& work)
     }
 }
 
-/// The file called name in folder: the exact name when it exists, else the
-/// first entry whose name matches it without regard to case (the game's
-/// files come from a case-insensitive file system). Empty when none exists.
-QString findFileNoCase(const QString& folder, const QString& name)
-{
-    const QDir dir(folder);
-    if (QFileInfo::exists(dir.filePath(name)))
-        return QDir::toNativeSeparators(QFileInfo(dir.filePath(name)).absoluteFilePath());
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir::toNativeSeparators(QFileInfo(dir.filePath(entry)).absoluteFilePath());
-    }
-    return QString();
-}
+/// Both ways into a page refuse a second object of one class and name:
+/// keys name objects by them, and the page could not hold both.
+const char* const kDuplicateObject = QT_TRANSLATE_NOOP(
+    "PagewrightMain", "An object of this class with this name is already in the page");
 
 QAction* makeAction(
     QObject* parent, const QString& name, const QString& text, const char* icon = nullptr)
@@ -279,6 +270,11 @@ QAction* PagewrightMain::action(const QString& objectName) const
 
 void PagewrightMain::closeEvent(QCloseEvent* event)
 {
+    // Everything loaded goes with the window.
+    if (!confirmUnsaved(fResMgr.getLocations())) {
+        event->ignore();
+        return;
+    }
     QSettings settings(QStringLiteral("Filewright"), QStringLiteral("Pagewright"));
     settings.setValue(QStringLiteral("WinMaximized"), isMaximized());
     showNormal();
@@ -340,12 +336,17 @@ void PagewrightMain::openPath(QString path)
 void PagewrightMain::loadFile(const QString& givenPath)
 {
     const QString path = QDir::toNativeSeparators(QFileInfo(givenPath).absoluteFilePath());
+    // Reading a page replaces the loaded page at its location, with
+    // whatever was changed in it.
+    if (!confirmUnsaved(loadedPagesReadBy(path)))
+        return;
 
     // While the file is read, pages that Korvane unloads take their forms
     // with them and are remembered so the tree can follow.
     fUnloadedWhileLoading.clear();
     auto previousUnload = std::make_shared<plResManager::PageUnloadFunc>();
     *previousUnload = fResMgr.SetPageUnloadFunc([this, previousUnload](const plLocation& loc) {
+        fChangedPages.erase(fResMgr.FindPage(loc));
         closeWindows(loc);
         if (QPlasmaTreeItem* item = fPageItems.value(loc))
             item->setPage(nullptr);
@@ -372,7 +373,7 @@ void PagewrightMain::loadFile(const QString& givenPath)
                 namings = { ver, PlasmaVer::PotS, PlasmaVer::EoA };
             auto findPage = [&](auto nameOf) {
                 for (PlasmaVer naming : namings) {
-                    const QString file = findFileNoCase(folder, toQString(nameOf(naming)));
+                    const QString file = PageFiles::findNoCase(folder, toQString(nameOf(naming)));
                     if (!file.isEmpty())
                         return file;
                 }
@@ -444,7 +445,7 @@ void PagewrightMain::loadCompanion(
     if (PlasmaVer::IsDistrictFamily(fResMgr.getVer()))
         name += QStringLiteral("_District");
     name += QLatin1String(suffix);
-    const QString file = findFileNoCase(folder, name);
+    const QString file = PageFiles::findNoCase(folder, name);
     if (file.isEmpty())
         return;
     plPageInfo* page = fResMgr.ReadPage(toPlString(file), false);
@@ -594,12 +595,23 @@ QPlasmaTreeItem* PagewrightMain::currentObjectItem() const
 
 void PagewrightMain::treeClose()
 {
+    // The pane's edits count as changes of what is closed; writing them may
+    // re-file the page under another item, so the item is looked up after.
+    guarded(this, [&] { commitProperties(fPaneItem); });
     QPlasmaTreeItem* item = plasmaItem(fBrowserTree->currentItem());
     if (!item)
         return;
-    // The pane's edits of what is closed are dropped with it: deleting the
-    // item moves the selection, and the pane must not write into the item
-    // while it is being destroyed.
+    std::vector<plLocation> closing;
+    for (auto it = fPageItems.cbegin(); it != fPageItems.cend(); ++it) {
+        if (it.value() == item || it.value()->parent() == item)
+            closing.push_back(it.key());
+    }
+    if (!confirmUnsaved(closing))
+        return;
+    for (const plLocation& loc : closing)
+        fChangedPages.erase(fResMgr.FindPage(loc));
+    // Deleting the item moves the selection, and the pane must not write
+    // into the item while it is being destroyed.
     if (item->type() == QPlasmaTreeItem::kAge || item->type() == QPlasmaTreeItem::kPage)
         forgetItem(item);
     if (item->type() == QPlasmaTreeItem::kAge) {
@@ -975,6 +987,12 @@ void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
         newLoc.setFlags(flags);
 
         QPlasmaTreeItem* pageItem = item;
+        const plLocation oldLoc = page->getLocation();
+        plPageInfo* holder
+            = newLoc.unparse() != oldLoc.unparse() ? pageWithId(newLoc, page) : nullptr;
+        if (ageName != toQString(page->getAge()) || pageName != toQString(page->getPage())
+            || release != page->getReleaseVersion() || (newLoc != oldLoc && !holder))
+            fChangedPages.insert(page);
         if (ageName != toQString(page->getAge())) {
             const plLocation loc = page->getLocation();
             const bool selectionInside = [&] {
@@ -1002,9 +1020,7 @@ void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
         }
         if (release != page->getReleaseVersion())
             page->setReleaseVersion(release);
-        const plLocation oldLoc = page->getLocation();
-        plPageInfo* holder = newLoc != oldLoc ? fResMgr.FindPage(newLoc) : nullptr;
-        if (holder && holder != page) {
+        if (holder) {
             // The library keeps the page where it is; the user is told so
             // rather than left to find the edit gone.
             Prompts::critical(this, tr("Error"),
@@ -1036,11 +1052,16 @@ void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
         }
         plLoadMask mask = key->getLoadMask();
         mask.setQuality(static_cast<unsigned char>(quality0), static_cast<unsigned char>(quality1));
+        const bool changed = sort || !(mask == key->getLoadMask())
+            || (cloneIds
+                && (cloneId != key->getCloneID() || clonePlayerId != key->getClonePlayerID()));
         key->setLoadMask(mask);
         if (cloneIds) {
             key->setCloneID(cloneId);
             key->setClonePlayerID(clonePlayerId);
         }
+        if (changed)
+            notePageChanged(key->getLocation());
     }
 
     if (sort) {
@@ -1102,9 +1123,9 @@ void PagewrightMain::newPage()
     plLocation loc;
     loc.setSeqPrefix(seqPrefix->value());
     loc.setPageNum(pageNum->value());
-    // The library would let the new page take the place of a page loaded at
-    // the same location and free that page with all its unsaved objects.
-    if (plPageInfo* loaded = fResMgr.FindPage(loc)) {
+    // Two pages with one page ID cannot both be saved and read back: their
+    // keys would name each other's objects. Only the ID counts, not the flags.
+    if (plPageInfo* loaded = pageWithId(loc)) {
         Prompts::critical(this, tr("Error"),
             tr("The page [%1] %2 is loaded with this Page ID already")
                 .arg(toQString(loaded->getAge()), toQString(loaded->getPage())));
@@ -1115,6 +1136,8 @@ void PagewrightMain::newPage()
     plPageInfo* page = new plPageInfo(toPlString(ageName->text()), toPlString(pageName->text()));
     page->setLocation(loc);
     fResMgr.AddPage(page);
+    // A new page exists nowhere but here until it is saved.
+    fChangedPages.insert(page);
 
     const QString fileName = ageName->text()
         + (PlasmaVer::IsDistrictFamily(ver) ? QStringLiteral("_District") : QString())
@@ -1142,21 +1165,162 @@ bool PagewrightMain::storePage(plPageInfo* page, const QString& fileName)
     // The keys now give the objects' places in the file just written.
     if (QPlasmaTreeItem* item = fPageItems.value(page->getLocation()))
         item->setBytesFile(fileName);
+    // What is saved is no change any more, in the page and in its forms.
+    fChangedPages.erase(page);
+    for (QCreatable* form : forms()) {
+        if (form->isOnLocation(page->getLocation()))
+            form->markObjectSaved();
+    }
     return true;
 }
 
-void PagewrightMain::savePageItem(QPlasmaTreeItem* item)
+plPageInfo* PagewrightMain::pageWithId(const plLocation& loc, const plPageInfo* except) const
 {
-    if (!item->page())
-        return;
+    for (const plLocation& loaded : fResMgr.getLocations()) {
+        if (loaded.unparse() != loc.unparse())
+            continue;
+        plPageInfo* page = fResMgr.FindPage(loaded);
+        if (page && page != except)
+            return page;
+    }
+    return nullptr;
+}
+
+bool PagewrightMain::pageHoldsObject(const plLocation& loc, short type, const plString& name) const
+{
+    for (const plKey& key : fResMgr.getKeys(loc, type, true)) {
+        if (key->getName() == name)
+            return true;
+    }
+    return false;
+}
+
+void PagewrightMain::notePageChanged(const plLocation& loc)
+{
+    if (plPageInfo* page = fResMgr.FindPage(loc))
+        fChangedPages.insert(page);
+}
+
+void PagewrightMain::noteFormChanges(QCreatable* form)
+{
+    if (form->objectChanged())
+        notePageChanged(form->pageLocation());
+}
+
+std::vector<PagewrightMain::UnsavedPage> PagewrightMain::unsavedPages(
+    const std::vector<plLocation>* locations)
+{
+    auto inScope = [&](const plLocation& loc) {
+        return !locations
+            || std::find(locations->begin(), locations->end(), loc) != locations->end();
+    };
+    // The edits still in the pane and the forms are changes too: they would
+    // reach the page with the next save.
+    guarded(this, [&] { commitProperties(fPaneItem); });
+    std::set<const plPageInfo*> withText;
+    for (QCreatable* form : forms()) {
+        const plLocation loc = form->pageLocation();
+        if (!inScope(loc))
+            continue;
+        try {
+            form->commitEdits();
+            noteFormChanges(form);
+        } catch (const std::exception&) {
+            notePageChanged(loc);
+        }
+        if (form->hasUnwrittenEdits())
+            withText.insert(fResMgr.FindPage(loc));
+    }
+    std::vector<UnsavedPage> unsaved;
+    for (const plLocation& loc : fResMgr.getLocations()) {
+        plPageInfo* page = fResMgr.FindPage(loc);
+        if (inScope(loc) && (fChangedPages.count(page) || withText.count(page)))
+            unsaved.push_back({ page, withText.count(page) != 0 });
+    }
+    return unsaved;
+}
+
+bool PagewrightMain::confirmUnsaved(const std::vector<plLocation>& locations)
+{
+    if (locations.empty())
+        return true;
+    const std::vector<UnsavedPage> unsaved = unsavedPages(&locations);
+    if (unsaved.empty())
+        return true;
+    QStringList names;
+    for (const UnsavedPage& entry : unsaved) {
+        const QString name
+            = tr("[%1] %2").arg(toQString(entry.page->getAge()), toQString(entry.page->getPage()));
+        names << (entry.textNotCompiled ? tr("%1 (PRC text not compiled)").arg(name) : name);
+    }
+    const QMessageBox::StandardButton answer = Prompts::question(this, tr("Unsaved Changes"),
+        tr("These pages have changes that are not saved:\n%1\n\nSave them?")
+            .arg(names.join(QLatin1Char('\n'))),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Discard)
+        return true;
+    if (answer != QMessageBox::Save)
+        return false;
+
+    // PRC text goes into its object first, so that the save holds it; text
+    // that does not compile (the form said why) keeps everything open.
+    for (QCreatable* form : forms()) {
+        auto* text = qobject_cast<QPrcEditor*>(form);
+        if (!text || !text->isDirty())
+            continue;
+        if (std::find(locations.begin(), locations.end(), form->pageLocation()) == locations.end())
+            continue;
+        text->compilePrc();
+        if (text->isDirty())
+            return false;
+    }
+    for (const UnsavedPage& entry : unsavedPages(&locations)) {
+        QPlasmaTreeItem* item = fPageItems.value(entry.page->getLocation());
+        if (!item || !savePageItem(item))
+            return false;
+    }
+    return true;
+}
+
+std::vector<plLocation> PagewrightMain::loadedPagesReadBy(const QString& path) const
+{
+    QStringList files;
+    if (path.endsWith(QLatin1String(".age"), Qt::CaseInsensitive)) {
+        files = PageFiles::ageFiles(path);
+    } else if (path.endsWith(QLatin1String(".prp"), Qt::CaseInsensitive)) {
+        plPageInfo header;
+        if (PageFiles::readHeader(path, header)) {
+            files << path;
+            // The age's other pages come along when its item lacks them.
+            const QPlasmaTreeItem* ageItem = ageItemNamed(toQString(header.getAge()));
+            if (!ageItem || !ageItem->hasTextures())
+                files << PageFiles::companion(path, header, "_Textures.prp");
+            if (!ageItem || !ageItem->hasBuiltIn())
+                files << PageFiles::companion(path, header, "_BuiltIn.prp");
+        }
+    }
+    files.removeAll(QString());
+    std::vector<plLocation> replaced;
+    for (const plLocation& loc : PageFiles::locationsOf(files)) {
+        if (fResMgr.FindPage(loc))
+            replaced.push_back(loc);
+    }
+    return replaced;
+}
+
+bool PagewrightMain::savePageItem(QPlasmaTreeItem* item)
+{
+    plPageInfo* page = item->page();
+    if (!page)
+        return false;
     // A new page has a name but no folder yet: ask where it goes rather
     // than writing into whatever the working folder is.
     const QString fileName = item->fileName();
     if (fileName.isEmpty() || !QDir::isAbsolutePath(QDir::fromNativeSeparators(fileName))) {
         saveAs(item, QDir(fDialogDir).filePath(fileName + QStringLiteral(".prp")));
-        return;
+        return !fChangedPages.count(page);
     }
-    storePage(item->page(), fileName);
+    return storePage(page, fileName);
 }
 
 void PagewrightMain::performSave()
@@ -1347,6 +1511,7 @@ void PagewrightMain::treeDelete()
         closeObjectWindows(key);
         QTreeWidgetItem* folder = item->parent();
         forgetItem(item);
+        notePageChanged(key->getLocation());
         fResMgr.DelObject(key);
         delete item;
         if (folder && folder->childCount() == 0) {
@@ -1404,15 +1569,12 @@ void PagewrightMain::treeImport()
             if (!keyed || !keyed->getKey().exists())
                 throw hsBadParamException(__FILE__, __LINE__, "Invalid object class");
             const plKey key = keyed->getKey();
-            for (const plKey& existing : fResMgr.getKeys(loc, key->getType(), true)) {
-                if (existing->getName() == key->getName()) {
-                    throw hsBadParamException(__FILE__, __LINE__,
-                        "An object of this class with this name is already in the page");
-                }
-            }
+            if (pageHoldsObject(loc, key->getType(), key->getName()))
+                throw hsBadParamException(__FILE__, __LINE__, kDuplicateObject);
             // The key collector files the key (and with it the object) into the page.
             fResMgr.getKeyCollector().MoveKey(key, loc);
             created.release();
+            notePageChanged(loc);
             new QPlasmaTreeItem(classFolder(loc, key->getType()), key);
             fBrowserTree->sortItems(0, Qt::AscendingOrder);
         } catch (const std::exception& ex) {
@@ -1465,6 +1627,10 @@ void PagewrightMain::createNewObject()
             return;
         const plLocation newLoc = dialog.location();
         const short newType = dialog.type();
+        if (pageHoldsObject(newLoc, newType, toPlString(dialog.name()))) {
+            Prompts::critical(this, tr("Error"), tr(kDuplicateObject));
+            return;
+        }
         std::unique_ptr<plCreatable> created(plFactory::Create(newType));
         hsKeyedObject* keyed = hsKeyedObject::Convert(created.get(), true);
         if (!keyed)
@@ -1472,6 +1638,7 @@ void PagewrightMain::createNewObject()
         keyed->init(toPlString(dialog.name()));
         fResMgr.AddObject(newLoc, keyed);
         created.release();
+        notePageChanged(newLoc);
         new QPlasmaTreeItem(classFolder(newLoc, newType), keyed->getKey());
         fBrowserTree->sortItems(0, Qt::AscendingOrder);
         openObjectForm(keyed, -1);

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 class QAction;
@@ -82,6 +83,22 @@ public:
     /// to fileName (through a temporary file beside it). False, after
     /// telling the user, when the page could not be written.
     bool storePage(plPageInfo* page, const QString& fileName);
+    /// Notes what a form did to its object: when its bytes changed, the
+    /// object's page has changes that are not saved.
+    void noteFormChanges(QCreatable* form);
+    /// Notes that the page at loc has changes that are not saved.
+    void notePageChanged(const plLocation& loc);
+    /// The loaded pages with changes that are not saved, the edits in the
+    /// property pane and in open forms included; each with whether PRC text
+    /// of it is not compiled. Pages at locations only, when given.
+    struct UnsavedPage {
+        plPageInfo* page;
+        bool textNotCompiled;
+    };
+    std::vector<UnsavedPage> unsavedPages(const std::vector<plLocation>* locations = nullptr);
+    /// Whether the loaded page with loc's page ID is not loc's own page,
+    /// when any: Pagewright keeps one page per page ID, whatever the flags.
+    plPageInfo* pageWithId(const plLocation& loc, const plPageInfo* except = nullptr) const;
     /// Whether "Preview" is offered for obj.
     static bool hasPreviewer(plCreatable* obj);
     static bool sceneObjectHasDrawInterface(plCreatable* obj);
@@ -138,8 +155,17 @@ private:
     /// Called before item (and everything under it) is deleted, so the pane
     /// forgets it rather than writing into it later.
     void forgetItem(QTreeWidgetItem* item);
-    void savePageItem(QPlasmaTreeItem* item);
+    /// Saves the page; false when it was not saved (failed or cancelled).
+    bool savePageItem(QPlasmaTreeItem* item);
     void saveAs(QPlasmaTreeItem* item, const QString& suggestedPath);
+    /// Before pages at locations are closed or replaced: asks whether to
+    /// save those with changes that are not saved. True to go on (saved or
+    /// discarded), false when the user cancelled or a save failed.
+    bool confirmUnsaved(const std::vector<plLocation>& locations);
+    /// The loaded pages that loading path would replace.
+    std::vector<plLocation> loadedPagesReadBy(const QString& path) const;
+    /// Whether the page holds an object of the class with the name.
+    bool pageHoldsObject(const plLocation& loc, short type, const plString& name) const;
 
     QString fDialogDir;
     QMdiArea* fMdiArea;
@@ -190,6 +216,8 @@ private:
 
     plResManager fResMgr;
     QHash<plLocation, QPlasmaTreeItem*> fPageItems;
+    // Pages changed since they were read or last saved (a new page is).
+    std::set<const plPageInfo*> fChangedPages;
 
     // A file dropped or chosen while another one loads waits for its turn.
     bool fLoading = false;

@@ -2,7 +2,9 @@
 
 #include "ClassNames.h"
 #include "Objects/hsKeyedObject.h"
+#include "PagewrightMain.h"
 #include "Prompts.h"
+#include "Stream/hsRAMStream.h"
 #include "StringConvert.h"
 
 #include <QCloseEvent>
@@ -24,6 +26,43 @@ QCreatable::QCreatable(plCreatable* object, short type, QWidget* parent)
     } else {
         setWindowTitle(classDisplayName(type));
     }
+    markObjectSaved();
+}
+
+QByteArray QCreatable::objectBytes(const plCreatable* obj, PlasmaVer ver)
+{
+    plResManager* mgr = resourceManager();
+    if (!obj || !mgr)
+        return QByteArray();
+    try {
+        hsRAMStream stream(ver);
+        mgr->WriteCreatable(&stream, obj);
+        return QByteArray(reinterpret_cast<const char*>(stream.data()), int(stream.size()));
+    } catch (const std::exception&) {
+        return QByteArray();
+    }
+}
+
+void QCreatable::markObjectSaved()
+{
+    // The manager's version at the time; the same version is used to
+    // compare later, whatever the manager has moved on to.
+    plResManager* mgr = resourceManager();
+    fSavedVer = mgr && mgr->getVer() != PlasmaVer::pvUnknown ? mgr->getVer() : PlasmaVer::Universal;
+    fSaved = objectBytes(fCreatable, fSavedVer);
+    if (fSaved.isEmpty() && fSavedVer != PlasmaVer::Universal) {
+        fSavedVer = PlasmaVer::Universal;
+        fSaved = objectBytes(fCreatable, fSavedVer);
+    }
+}
+
+bool QCreatable::objectChanged() const
+{
+    // An object that cannot be compared counts as changed: a question too
+    // many is better than an edit lost.
+    if (fSaved.isEmpty())
+        return true;
+    return objectBytes(fCreatable, fSavedVer) != fSaved;
 }
 
 void QCreatable::closeEvent(QCloseEvent*)
@@ -35,17 +74,25 @@ void QCreatable::closeEvent(QCloseEvent*)
     } catch (const std::exception& ex) {
         Prompts::critical(this, tr("Error"), QString::fromUtf8(ex.what()));
     }
+    if (PagewrightMain* main = mainWindow())
+        main->noteFormChanges(this);
 }
 
 bool QCreatable::isOnLocation(const plLocation& loc) const
 {
+    const plLocation own = pageLocation();
+    return own.isValid() && own == loc;
+}
+
+plLocation QCreatable::pageLocation() const
+{
     if (!fCreatable)
-        return false;
+        return plLocation();
     hsKeyedObject* keyed = hsKeyedObject::Convert(fCreatable, false);
     if (keyed && keyed->getKey().exists())
-        return keyed->getKey()->getLocation() == loc;
+        return keyed->getKey()->getLocation();
     // A sub-object has no key of its own; it lives in its owner's page.
-    return fOwner.exists() && fOwner->getLocation() == loc;
+    return fOwner.exists() ? fOwner->getLocation() : plLocation();
 }
 
 bool QCreatable::showsObject(const plCreatable* obj, short type) const

@@ -2,11 +2,14 @@
 #define PAGEWRIGHT_QCREATABLE_H
 
 #include "ResManager/plKey.h"
+#include "Util/PlasmaVer.h"
 
+#include <QByteArray>
 #include <QWidget>
 
+#include "ResManager/plLocation.h"
+
 class plCreatable;
-class plLocation;
 
 /// Base of every object form. A form edits one engine object in place (the
 /// resource manager keeps owning it) and writes its widgets back into the
@@ -26,6 +29,8 @@ public:
 
     /// Whether the form's object (or, for a sub-object, its owner) lies in loc.
     bool isOnLocation(const plLocation& loc) const;
+    /// The page the form's object (or its owner) lies in; unset for none.
+    plLocation pageLocation() const;
     /// Whether the form shows obj as form type type (-1: obj's own class).
     bool showsObject(const plCreatable* obj, short type) const;
 
@@ -38,6 +43,18 @@ public:
     /// The owner of a sub-object opened from this form: the form's own
     /// object's key, or, when that has none, the form's own owner.
     plKey subObjectOwner() const;
+
+    /// Whether the object's bytes differ from what they were when the form
+    /// was built, or when its page was last saved (markObjectSaved). What
+    /// the widgets hold counts only once commitEdits has written it.
+    bool objectChanged() const;
+    void markObjectSaved();
+    /// An object as its page would store it, in version ver; empty when it
+    /// cannot be written so.
+    static QByteArray objectBytes(const plCreatable* obj, PlasmaVer ver);
+    /// Whether the form holds edits that are not in the object and that
+    /// commitEdits does not write (PRC text not compiled).
+    virtual bool hasUnwrittenEdits() const { return false; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -52,6 +69,10 @@ protected:
 
 private:
     short fOwnClass = -1;
+    // The object's bytes as last saved, written in fSavedVer; empty when
+    // they could not be written.
+    QByteArray fSaved;
+    PlasmaVer fSavedVer;
 };
 
 #endif

@@ -162,24 +162,25 @@ void QPrcEditor::compilePrc()
 
 void QPrcEditor::closeEvent(QCloseEvent* event)
 {
-    if (!fDirty) {
-        event->accept();
-        return;
-    }
-    const QMessageBox::StandardButton answer = Prompts::question(this, tr("Confirmation"),
-        tr("Are you sure you want to close this PRC object without saving?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
-    if (answer == QMessageBox::Save) {
-        compilePrc();
-        if (fDirty)
+    if (fDirty) {
+        const QMessageBox::StandardButton answer = Prompts::question(this, tr("Confirmation"),
+            tr("Are you sure you want to close this PRC object without saving?"),
+            QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        if (answer == QMessageBox::Save) {
+            compilePrc();
+            if (fDirty) {
+                event->ignore();
+                return;
+            }
+        } else if (answer != QMessageBox::Discard) {
             event->ignore();
-        else
-            event->accept();
-    } else if (answer == QMessageBox::Discard) {
-        event->accept();
-    } else {
-        event->ignore();
+            return;
+        }
     }
+    // Writes nothing back, but tells the main window what the compiles did
+    // to the object.
+    QCreatable::closeEvent(event);
+    event->accept();
 }
 
 void QPrcEditor::adjustLineNumbers()

@@ -29,6 +29,7 @@ public:
     bool canRedo() const;
 
     bool isDirty() const { return fDirty; }
+    bool hasUnwrittenEdits() const override { return fDirty; }
     QsciScintilla* editor() const { return fEditor; }
     QAction* compileAction() const { return fCompileAction; }
     bool lineNumbersShown() const { return fLineNumbers; }

@@ -19,15 +19,6 @@
 
 namespace {
 
-QTreeWidgetItem* find(QTreeWidgetItem* parent, const QString& text)
-{
-    for (int i = 0; i < parent->childCount(); ++i) {
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    }
-    return nullptr;
-}
-
 /// The page Foo/Bar on disk (two scene objects and a material) and a
 /// second, empty page Foo/Baz, both opened.
 struct Opened {
@@ -48,8 +39,8 @@ struct Opened {
     QPlasmaTreeItem* baz() { return window.pageItem(location(5, 1)); }
     QTreeWidgetItem* object(const char* folder, const char* name)
     {
-        QTreeWidgetItem* f = find(bar(), folder);
-        return f ? find(f, name) : nullptr;
+        QTreeWidgetItem* f = childItem(bar(), folder);
+        return f ? childItem(f, name) : nullptr;
     }
 };
 
@@ -262,7 +253,7 @@ private slots:
         o.window.browser()->setCurrentItem(stone);
         o.window.treeDelete();
         QCOMPARE(o.window.forms().size(), size_t(1));
-        QVERIFY(!find(o.bar(), "Material"));
+        QVERIFY(!childItem(o.bar(), "Material"));
         QCOMPARE(o.window.resManager()->getKeys(location(5, 0), 7).size(), size_t(0));
         QVERIFY(o.prompts.messages.empty());
     }
@@ -288,7 +279,7 @@ private slots:
             keyDialog->nameField()->setText(QStringLiteral("Fresh"));
             return int(QDialog::Accepted);
         };
-        o.window.browser()->setCurrentItem(find(o.bar(), "Material"));
+        o.window.browser()->setCurrentItem(childItem(o.bar(), "Material"));
         o.window.action("NewObject")->trigger();
         QCOMPARE(seen, QStringList({ "[Foo] Bar", "Material" }));
         QCOMPARE(describePage(o.bar()),
@@ -296,6 +287,43 @@ private slots:
                 { "Material/Fresh", "Material/Stone", "Scene Object/Rock", "Scene Object/Tree" }));
         QCOMPARE(o.window.forms().size(), size_t(1));
         QCOMPARE(o.window.forms()[0]->windowTitle(), QStringLiteral("Material: Fresh"));
+    }
+
+    void newObjectRefusesANameItsClassHasInThePage()
+    {
+        Opened o;
+        QString name;
+        o.prompts.onDialog = [&](QDialog* dialog) {
+            qobject_cast<QNewKeyDialog*>(dialog)->nameField()->setText(name);
+            return int(QDialog::Accepted);
+        };
+        o.window.browser()->setCurrentItem(childItem(o.bar(), "Material"));
+        name = QStringLiteral("Stone");
+        o.window.action("NewObject")->trigger();
+        QCOMPARE(int(o.prompts.messages.size()), 1);
+        QCOMPARE(o.prompts.messages[0].icon, QMessageBox::Critical);
+        QCOMPARE(o.prompts.messages[0].text,
+            QStringLiteral("An object of this class with this name is already in the page"));
+        QCOMPARE(o.window.resManager()->getKeys(location(5, 0), 7).size(), size_t(1));
+        QVERIFY(o.window.forms().empty());
+
+        // The name of another class's object is free; so is the same name
+        // in another page.
+        name = QStringLiteral("Rock");
+        o.window.action("NewObject")->trigger();
+        o.window.browser()->setCurrentItem(o.baz());
+        o.prompts.onDialog = [&](QDialog* dialog) {
+            auto* keyDialog = qobject_cast<QNewKeyDialog*>(dialog);
+            keyDialog->typeBox()->setCurrentText(QStringLiteral("Material"));
+            keyDialog->nameField()->setText(QStringLiteral("Stone"));
+            return int(QDialog::Accepted);
+        };
+        o.window.action("NewObject")->trigger();
+        QCOMPARE(int(o.prompts.messages.size()), 1);
+        QCOMPARE(describePage(o.bar()),
+            QStringList(
+                { "Material/Rock", "Material/Stone", "Scene Object/Rock", "Scene Object/Tree" }));
+        QCOMPARE(describePage(o.baz()), QStringList({ "Material/Stone" }));
     }
 
     void newObjectsGoToTheirOwnPageWhenTwoPagesShareAName()
@@ -316,7 +344,8 @@ private slots:
         window.browser()->setCurrentItem(window.pageItem(location(5, 1)));
         window.action("NewObject")->trigger();
         QCOMPARE(window.resManager()->getKeys(location(5, 1), 0).size(), size_t(1));
-        QCOMPARE(describePage(window.pageItem(location(5, 1))), QStringList({ "Scene Node/Fresh" }));
+        QCOMPARE(
+            describePage(window.pageItem(location(5, 1))), QStringList({ "Scene Node/Fresh" }));
         QCOMPARE(window.pageItem(location(5, 0))->childCount(), 0);
     }
 

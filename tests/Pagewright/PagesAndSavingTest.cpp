@@ -4,6 +4,7 @@
 #include "QCreatable.h"
 #include "QPlasmaTreeItem.h"
 #include "QPrcEditor.h"
+#include "ResManager/plPageInfo.h"
 #include "StringConvert.h"
 
 #include <QAction>
@@ -107,30 +108,41 @@ private slots:
         QVERIFY(window.resManager()->getLocations().empty());
     }
 
+    void aNewPageIsRefusedWhereAPageIsLoaded_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::newRow("same flags") << 0;
+        // A page ID is prefix and number alone: other flags are no other page.
+        QTest::newRow("other flags") << int(plLocation::kLocalOnly | plLocation::kReserved);
+    }
     void aNewPageIsRefusedWhereAPageIsLoaded()
     {
+        QFETCH(int, flags);
         IsolatedSettings settings;
         ScriptedPrompts prompts;
         PagewrightMain window;
-        makePage(window.resManager(), "Old", "Kept", 0, 0, { { 1, "Rock" } });
-        window.addPageToTree(window.resManager()->FindPage(location(0, 0)), "/x/Old_Kept.prp");
+        const plLocation loaded = location(77, 3, uint16_t(flags));
+        auto* kept = new plPageInfo("Old", "Kept");
+        kept->setLocation(loaded);
+        window.resManager()->AddPage(kept);
+        addObject(window.resManager(), loaded, 1, "Rock");
+        window.addPageToTree(kept, "/x/Old_Kept.prp");
         window.resManager()->setVer(PlasmaVer::PotS, true);
-        QPlasmaTreeItem* rock = plasmaItem(window.pageItem(location(0, 0))->child(0)->child(0));
+        QPlasmaTreeItem* rock = plasmaItem(window.pageItem(loaded)->child(0)->child(0));
         window.openObjectForm(rock->object());
 
-        // The dialog's Page ID starts at 0/0, where the page is loaded.
-        prompts.onDialog = newPageAnswer(3, "New", "Page");
+        prompts.onDialog = newPageAnswer(3, "Twin", "Page", 77, 3);
         window.action("NewPage")->trigger();
         QCOMPARE(int(prompts.messages.size()), 1);
         QCOMPARE(prompts.messages[0].icon, QMessageBox::Critical);
         QCOMPARE(prompts.messages[0].text,
             QStringLiteral("The page [Old] Kept is loaded with this Page ID already"));
         QCOMPARE(window.resManager()->getLocations().size(), size_t(1));
-        QCOMPARE(toQString(window.resManager()->FindPage(location(0, 0))->getPage()),
-            QStringLiteral("Kept"));
+        QCOMPARE(
+            toQString(window.resManager()->FindPage(loaded)->getPage()), QStringLiteral("Kept"));
         QCOMPARE(uint32_t(window.resManager()->getVer()), uint32_t(PlasmaVer::PotS));
         QCOMPARE(window.browser()->topLevelItemCount(), 1);
-        QCOMPARE(window.pageItem(location(0, 0))->text(0), QStringLiteral("Kept"));
+        QCOMPARE(window.pageItem(loaded)->text(0), QStringLiteral("Kept"));
         QCOMPARE(int(window.forms().size()), 1);
         QVERIFY(rock->object());
     }
@@ -207,14 +219,23 @@ private slots:
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("page") << kFilters << "Myst 5 Pages (*.prp)" << "Mine" << "Mine.prp";
-        QTest::newRow("page with its extension")
-            << kFilters << "MOUL Pages (*.prp)" << "Mine.prp" << "Mine.prp";
-        QTest::newRow("another extension")
-            << kFilters << "MOUL Pages (*.prp)" << "Mine.bak" << "Mine.bak";
-        QTest::newRow("raw object")
-            << "Plasma Objects (*.po *.mof *.uof)" << "" << "Rock" << "Rock.po";
-        QTest::newRow("no extension in the filter") << "All Files (*)" << "" << "Any" << "Any";
+        QTest::newRow("page") << kFilters << "Myst 5 Pages (*.prp)"
+                              << "Mine"
+                              << "Mine.prp";
+        QTest::newRow("page with its extension") << kFilters << "MOUL Pages (*.prp)"
+                                                 << "Mine.prp"
+                                                 << "Mine.prp";
+        QTest::newRow("another extension") << kFilters << "MOUL Pages (*.prp)"
+                                           << "Mine.bak"
+                                           << "Mine.bak";
+        QTest::newRow("raw object") << "Plasma Objects (*.po *.mof *.uof)"
+                                    << ""
+                                    << "Rock"
+                                    << "Rock.po";
+        QTest::newRow("no extension in the filter") << "All Files (*)"
+                                                    << ""
+                                                    << "Any"
+                                                    << "Any";
     }
 
     void aNameTypedWithoutExtensionGetsTheChosenFiltersOne()
@@ -315,7 +336,9 @@ private slots:
             plCreatable* far
                 = plasmaItem(window.pageItem(location(5, 1))->child(0)->child(0))->object();
             // A form of another page is written back into its object too.
-            window.mdiArea()->addSubWindow(new CountingForm(far, far->ClassIndex(), &commits))->show();
+            window.mdiArea()
+                ->addSubWindow(new CountingForm(far, far->ClassIndex(), &commits))
+                ->show();
             // A PRC form's uncompiled text does not reach the object.
             window.openObjectForm(rock, short(0x2001));
             QPrcEditor* prc = qobject_cast<QPrcEditor*>(window.forms().back());

@@ -168,6 +168,15 @@ void writeAgeFile(
     age.writeToFile(toPlString(path));
 }
 
+QTreeWidgetItem* childItem(QTreeWidgetItem* parent, const QString& text)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    }
+    return nullptr;
+}
+
 QStringList describePage(QTreeWidgetItem* pageItem)
 {
     QStringList lines;

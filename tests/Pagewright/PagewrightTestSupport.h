@@ -116,6 +116,8 @@ void writeAgeFile(
     const QString& path, int prefix, std::initializer_list<std::pair<const char*, int>> pages);
 /// The object item texts under a page item, as "Folder/Object" lines in tree order.
 QStringList describePage(class QTreeWidgetItem* pageItem);
+/// The first child of parent showing text, or null.
+QTreeWidgetItem* childItem(QTreeWidgetItem* parent, const QString& text);
 
 class PagewrightMain;
 /// Every class index for which the form factory builds a form of its own

@@ -133,24 +133,46 @@ private slots:
         QCOMPARE(s.window.resManager()->getKeys(moved, 1).size(), size_t(1));
     }
 
-    void aLocationThatAnotherPageHoldsIsRefused()
+    void aPageIdThatAnotherPageHoldsIsRefused_data()
     {
+        QTest::addColumn<int>("pageNum");
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("same flags") << 1 << "[Foo] Baz";
+        // The flags are no part of the page ID.
+        QTest::newRow("other flags") << 2 << "[Foo] Qux";
+    }
+    void aPageIdThatAnotherPageHoldsIsRefused()
+    {
+        QFETCH(int, pageNum);
+        QFETCH(QString, holder);
         Shown s;
+        auto* qux = new plPageInfo("Foo", "Qux");
+        qux->setLocation(location(5, 2, plLocation::kLocalOnly | plLocation::kReserved));
+        s.window.resManager()->AddPage(qux);
+        s.window.addPageToTree(qux, "/x/Foo_District_Qux.prp");
         QPlasmaTreeItem* item = s.window.pageItem(location(5, 0));
         s.window.browser()->setCurrentItem(item);
-        s.pane<QSpinBox>("PageNum")->setValue(1);
+        s.pane<QSpinBox>("PageNum")->setValue(pageNum);
         s.pane<QLineEdit>("PageName")->setText(QStringLiteral("Renamed"));
         s.window.browser()->setCurrentItem(s.window.pageItem(location(5, 1)));
         QCOMPARE(int(s.prompts.messages.size()), 1);
         QCOMPARE(s.prompts.messages[0].icon, QMessageBox::Critical);
         QCOMPARE(s.prompts.messages[0].text,
-            QStringLiteral("The page [Foo] Baz is loaded with this Page ID already"));
+            QStringLiteral("The page %1 is loaded with this Page ID already").arg(holder));
         // The other edits are kept; the page stays where it was.
         QCOMPARE(s.window.pageItem(location(5, 0)), item);
         QCOMPARE(toQString(s.window.resManager()->FindPage(location(5, 0))->getPage()),
             QStringLiteral("Renamed"));
-        QCOMPARE(toQString(s.window.resManager()->FindPage(location(5, 1))->getPage()),
-            QStringLiteral("Baz"));
+        QCOMPARE(s.window.resManager()->getLocations().size(), size_t(3));
+        // Only a changed page ID is checked: a page showing its own again,
+        // or changing its flags alone, says nothing.
+        s.window.browser()->setCurrentItem(item);
+        s.window.browser()->setCurrentItem(s.window.pageItem(location(5, 1)));
+        s.window.browser()->setCurrentItem(item);
+        s.pane<QCheckBox>("Volatile")->setChecked(true);
+        s.window.browser()->setCurrentItem(s.window.pageItem(location(5, 1)));
+        QCOMPARE(int(s.prompts.messages.size()), 1);
+        QVERIFY(s.window.resManager()->FindPage(location(5, 0, plLocation::kVolatile)));
     }
 
     void objectNamesMasksAndCloneIdsAreWrittenBack()
@@ -182,18 +204,20 @@ private slots:
         QVERIFY(s.pane<QGroupBox>("CloneIDs")->isChecked());
     }
 
-    void closingTheShownPageDropsItsEdits()
+    void closingTheShownPageAsksAboutItsEdits()
     {
         Shown s;
         s.window.browser()->setCurrentItem(s.window.pageItem(location(5, 0)));
         s.pane<QLineEdit>("AgeName")->setText(QStringLiteral("Elsewhere"));
         s.pane<QLineEdit>("PageName")->setText(QStringLiteral("Lost"));
+        s.prompts.answers.push_back(QMessageBox::Discard);
         s.window.treeClose();
+        QCOMPARE(s.prompts.messages.size(), size_t(1));
+        QVERIFY(s.prompts.messages[0].text.contains(QStringLiteral("[Elsewhere] Lost")));
         QVERIFY(!s.window.pageItem(location(5, 0)));
         QVERIFY(!s.window.resManager()->FindPage(location(5, 0)));
         QCOMPARE(topTexts(s.window.browser()), QStringList({ "Foo" }));
         QCOMPARE(s.window.browser()->topLevelItem(0)->childCount(), 1);
-        QVERIFY(s.prompts.messages.empty());
     }
 
     void deletingTheShownItemDropsItsEdits()

@@ -2,6 +2,8 @@
 
 #include "Objects/Audio/plEAXSourceSettings.h"
 #include "Objects/hsKeyedObject.h"
+#include "PagewrightMain.h"
+#include "QCreatable.h"
 #include "QFloatEdit.h"
 #include "QIntEdit.h"
 
@@ -130,6 +132,8 @@ void QEaxSourceSettings::closeEvent(QCloseEvent* event)
     // A sound unloaded with its page (or re-read) is not written into.
     const bool alive = !fHolder || (fHolderKey.isLoaded() && fHolderKey->getObj() == fHolder);
     if (alive) {
+        const PlasmaVer ver = PlasmaVer::Universal;
+        const QByteArray before = QCreatable::objectBytes(fHolder, ver);
         plEAXSourceSettings* s = fSettings;
         s->fRoomAuto = fRoomAuto->isChecked();
         s->fRoomHFAuto = fRoomHFAuto->isChecked();
@@ -149,6 +153,9 @@ void QEaxSourceSettings::closeEvent(QCloseEvent* event)
             pair.second->fOcclusionDirectRatio = pair.first->directRatio->floatValue();
         }
         s->enable(fEnabled->isChecked());
+        PagewrightMain* main = mainWindow();
+        if (main && fHolder && QCreatable::objectBytes(fHolder, ver) != before)
+            main->notePageChanged(fHolderKey->getLocation());
     }
     event->accept();
 }
