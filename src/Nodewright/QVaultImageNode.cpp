@@ -4,6 +4,8 @@
 #include "QStaticImage.h"
 #include "StringConvert.h"
 
+#include "Debug/hsExceptions.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "Vault/plVaultImageNode.h"
 
 #include <QBuffer>
@@ -16,10 +18,10 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpacerItem>
 
 #include <limits>
+#include <memory>
 
 namespace {
 QString pictureFolder;
@@ -166,19 +168,24 @@ void QVaultImageNode::IExportImage()
         return;
     pictureFolder = QFileInfo(fileName).absolutePath();
 
-    // Written beside the target and renamed when complete, so a failed
-    // export never destroys a file that was there.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // A failed export never destroys a file that was there.
+    std::unique_ptr<hsSafeFileWriter> file;
+    try {
+        file = std::make_unique<hsSafeFileWriter>(toPlString(fileName));
+        file->setSyncOnCommit(true);
+    } catch (const hsException&) {
         NodewrightPrompts::current()->critical(
             this, tr("Error saving JPEG"), tr("Could not open %1 for writing").arg(fileName));
         return;
     }
     const plVaultImageNode* image = fNode.upcastToImageNode();
     QByteArray bytes = image ? pictureBytes(image->getImageData()) : QByteArray();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    try {
+        file->stream()->write(size_t(bytes.size()), bytes.constData());
+        file->commit();
+    } catch (const hsException& error) {
         NodewrightPrompts::current()->critical(this, tr("Error saving JPEG"),
-            tr("Could not write %1: %2").arg(fileName, file.errorString()));
+            tr("Could not write %1: %2").arg(fileName, QString::fromUtf8(error.what())));
     }
 }
 

@@ -17,8 +17,8 @@
 #include "ResManager/plAgeInfo.h"
 #include "ResManager/plFactory.h"
 #include "ResManager/plPageInfo.h"
-#include "SafeWrite.h"
 #include "Stream/hsFileStream.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "StringConvert.h"
 
 #include <QAction>
@@ -1152,11 +1152,10 @@ bool PagewrightMain::storePage(plPageInfo* page, const QString& fileName)
     for (QCreatable* form : forms())
         form->commitEdits();
 
-    // The page goes to a temporary file beside the target, which replaces
-    // the target only once WritePage has succeeded.
+    // WritePage saves through the library's safe writer: the old file stays
+    // until the new one is complete.
     try {
-        writeFileSafely(fileName,
-            [&](const QString& tempPath) { fResMgr.WritePage(toPlString(tempPath), page); });
+        fResMgr.WritePage(toPlString(fileName), page);
     } catch (const std::exception& ex) {
         Prompts::critical(this, tr("Error"),
             tr("Error Saving File %1:\n%2").arg(fileName, QString::fromUtf8(ex.what())));
@@ -1536,13 +1535,9 @@ void PagewrightMain::treeExport()
     if (path.isEmpty())
         return;
     try {
-        writeFileSafely(path, [&](const QString& tempPath) {
-            hsFileStream stream(fResMgr.getVer());
-            if (!stream.open(toPlString(tempPath), fmCreate))
-                throw hsFileException(__FILE__, __LINE__, "Cannot open the file for writing");
-            fResMgr.WriteCreatable(&stream, obj);
-            stream.close();
-        });
+        hsSafeFileWriter writer(toPlString(path), fResMgr.getVer());
+        fResMgr.WriteCreatable(writer.stream(), obj);
+        writer.commit();
     } catch (const std::exception& ex) {
         Prompts::critical(this, tr("Error"),
             tr("Error Exporting File %1:\n%2").arg(path, QString::fromUtf8(ex.what())));

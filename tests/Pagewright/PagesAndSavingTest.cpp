@@ -314,6 +314,32 @@ private slots:
         QVERIFY(QFile::permissions(copy) & QFile::WriteOwner);
     }
 
+    void savingThroughALinkWritesTheFileItNamesAndKeepsTheLink()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        QDir(QString::fromStdString(dir.path().string())).mkdir(QStringLiteral("pages"));
+        const QString real = tempPath(dir, "pages/Foo_Bar.prp");
+        const QString link = tempPath(dir, "Foo_Bar.prp");
+        writePageFile(real, PlasmaVer::EoA, "Foo", "Bar", 5, 0, { { 1, "Rock" } });
+        QVERIFY(QFile::link(QStringLiteral("pages/Foo_Bar.prp"), link));
+        PagewrightMain window;
+        window.openPath(link);
+        window.browser()->setCurrentItem(window.pageItem(location(5, 0)));
+        window.action("Save")->trigger();
+        prompts.saveAnswers.push_back({ link, QStringLiteral("MOUL Pages (*.prp)") });
+        window.action("SaveAs")->trigger();
+        QVERIFY(prompts.messages.empty());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(filesIn(dir), QStringList({ "Foo_Bar.prp" }));
+        QCOMPARE(QDir(QFileInfo(real).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+            QStringList({ "Foo_Bar.prp" }));
+        plResManager back;
+        back.ReadPage(toPlString(real));
+        QCOMPARE(uint32_t(back.getVer()), uint32_t(PlasmaVer::MOUL));
+    }
+
     void saveWritesTheFormsAndThePaneFirst()
     {
         IsolatedSettings settings;

@@ -1,6 +1,6 @@
 #include "DecompilePyc.h"
 
-#include "SafeFileReplace.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "StringConvert.h"
 #include "UserDialogs.h"
 
@@ -62,17 +62,17 @@ bool decompilePyc(QWidget* parent, const QString& pycPath, OverwriteState* state
         return false;
     }
 
-    // The source is written beside the old one and replaces it only when
-    // complete.
-    SafeFileReplace replace(toPlString(pyPath));
+    // The source replaces the old one only when complete.
     bool written = false;
-    if (replace.begin()) {
-        PycOutputFile output(replace.tempPath().str());
+    try {
+        hsSafeFileWriter out(toPlString(pyPath));
+        out.setSyncOnCommit(true);
+        PycOutputFile output(out.tempPath());
         if (output.isOpen()) {
-            std::FILE* out = outputStream();
-            std::fprintf(out, "# Source generated with Filewright %s\n", FILEWRIGHT_VERSION);
-            std::fputs("# Powered by Codeloom\n", out);
-            std::fprintf(out, "# File: %s (Python %d.%d%s)\n\n",
+            std::FILE* stream = outputStream();
+            std::fprintf(stream, "# Source generated with Filewright %s\n", FILEWRIGHT_VERSION);
+            std::fputs("# Powered by Codeloom\n", stream);
+            std::fprintf(stream, "# File: %s (Python %d.%d%s)\n\n",
                 QFileInfo(pyPath).fileName().toUtf8().constData(), int(file.majorVersion),
                 int(file.minorVersion),
                 (file.majorVersion < 3 && file.unicodeFlag) ? " Unicode" : "");
@@ -80,13 +80,10 @@ bool decompilePyc(QWidget* parent, const QString& pycPath, OverwriteState* state
             decompileCode(code, file);
             written = output.close();
         }
-        if (written) {
-            try {
-                replace.commit();
-            } catch (const std::exception&) {
-                written = false;
-            }
-        }
+        if (written)
+            out.commit();
+    } catch (const std::exception&) {
+        written = false;
     }
     if (!written) {
         UserDialogs::current().message(QMessageBox::Critical, parent, tr("Codeloom Error"),

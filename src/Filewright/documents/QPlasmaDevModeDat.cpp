@@ -1,8 +1,8 @@
 #include "QPlasmaDevModeDat.h"
 
 #include "Debug/plDebug.h"
-#include "SafeFileReplace.h"
 #include "Stream/hsFileStream.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "StringConvert.h"
 
 #include <QCheckBox>
@@ -240,19 +240,14 @@ bool QPlasmaDevModeDat::loadFile(const QString& filename)
 
 bool QPlasmaDevModeDat::saveTo(const QString& filename)
 {
-    // Written beside the old file and renamed over it when complete.
-    SafeFileReplace replace(toPlString(filename));
-    if (!replace.begin())
-        return false;
-    hsFileStream file(PlasmaVer::pvUnknown);
-    if (!file.open(replace.tempPath(), fmCreate))
-        return false;
+    // The old file is replaced only once the new one is complete.
     bool written = false;
     try {
-        written = writeRecord(&file);
-        file.close();
+        hsSafeFileWriter out(toPlString(filename));
+        out.setSyncOnCommit(true);
+        written = writeRecord(out.stream());
         if (written)
-            replace.commit();
+            out.commit();
     } catch (const std::exception& error) {
         plDebug::Error(
             "Error writing dev_mode.dat file %s: %s", filename.toUtf8().constData(), error.what());

@@ -3,7 +3,6 @@
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
 #include "KeyPrompt.h"
-#include "SafeFileReplace.h"
 #include "Stream/hsFileStream.h"
 #include "StringConvert.h"
 
@@ -99,12 +98,12 @@ std::unique_ptr<hsStream> QPlasmaDocument::openGameFile(
     return encrypted;
 }
 
-std::unique_ptr<hsStream> QPlasmaDocument::createGameFile(const plString& path) const
+std::unique_ptr<hsStream> QPlasmaDocument::createGameFile(hsSafeFileWriter& out) const
 {
     const plEncryptedStream::EncryptionType kind = encryption();
     if (kind == plEncryptedStream::EncNone) {
         auto file = std::make_unique<hsFileStream>(PlasmaVer::MOUL);
-        if (!file->open(path, fmCreate))
+        if (!out.openStream(*file))
             throw hsFileException(__FILE__, __LINE__, "cannot create it");
         return file;
     }
@@ -116,7 +115,7 @@ std::unique_ptr<hsStream> QPlasmaDocument::createGameFile(const plString& path) 
         encrypted->setVer(PlasmaVer::EoA);
     else if (kind != plEncryptedStream::EncXtea)
         openKind = plEncryptedStream::EncNone;
-    if (!encrypted->open(path, fmCreate, openKind))
+    if (!encrypted->open(out, openKind))
         throw hsFileException(__FILE__, __LINE__, "cannot create it");
     return encrypted;
 }
@@ -170,19 +169,16 @@ bool QPlasmaDocument::saveGameFile(
         typed = true;
     }
 
-    // The new file is written beside the old one and replaces it only when
-    // complete, so a failed save never destroys what was there.
-    SafeFileReplace replace(toPlString(filename));
-    if (!replace.begin()) {
-        plDebug::Error(
-            "%s %s: cannot create a file beside it", errorPrefix, filename.toUtf8().constData());
-        return false;
-    }
+    // The new file replaces the old one only when complete, so a failed save
+    // never destroys what was there.
     try {
-        std::unique_ptr<hsStream> stream = createGameFile(replace.tempPath());
+        hsSafeFileWriter out(toPlString(filename));
+        out.setSyncOnCommit(true);
+        std::unique_ptr<hsStream> stream = createGameFile(out);
         if (!write(stream.get()))
             return false;
-        replace.commit();
+        stream->close();
+        out.commit();
     } catch (const std::exception& error) {
         plDebug::Error("%s %s: %s", errorPrefix, filename.toUtf8().constData(), error.what());
         return false;

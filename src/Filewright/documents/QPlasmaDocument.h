@@ -1,6 +1,7 @@
 #ifndef FILEWRIGHT_QPLASMADOCUMENT_H
 #define FILEWRIGHT_QPLASMADOCUMENT_H
 
+#include "Stream/hsSafeFileWriter.h"
 #include "Stream/plEncryptedStream.h"
 
 #include <QIcon>
@@ -113,10 +114,10 @@ protected:
     /// hsFileException ("cannot open it") when the file cannot be opened.
     std::unique_ptr<hsStream> openGameFile(const QString& filename,
         plEncryptedStream::EncryptionType& found, uint32_t typedKey[4]);
-    /// Creates `path` for writing in the document's encryption kind, with
-    /// its key and stream version; throws hsFileException ("cannot create
-    /// it") when the file cannot be created.
-    std::unique_ptr<hsStream> createGameFile(const plString& path) const;
+    /// Opens the new contents of `file` for writing in the document's
+    /// encryption kind, with its key and stream version; throws
+    /// hsFileException ("cannot create it") when they cannot be opened.
+    std::unique_ptr<hsStream> createGameFile(hsSafeFileWriter& file) const;
 
     /// Loads a sum or package file: opens it with openGameFile, hands the
     /// stream to `read` (which reports its own failures) and closes it; when
@@ -127,9 +128,9 @@ protected:
         const std::function<bool(hsStream*)>& read);
     /// Saves a sum or package file: asks for the key of a key-based document
     /// first, unless it goes back to its own file with a key set; then
-    /// `write` (which reports its own failures) fills a file made with
-    /// createGameFile beside the target, which replaces the target only
-    /// once complete. Other failures are reported as "<errorPrefix> <file>:
+    /// `write` (which reports its own failures) fills a stream made with
+    /// createGameFile through the library's safe writer, which replaces the
+    /// target only once complete. Other failures are reported as "<errorPrefix> <file>:
     /// <why>". False when nothing was saved.
     bool saveGameFile(const QString& filename, const char* errorPrefix,
         const std::function<bool(hsStream*)>& write);

@@ -1,8 +1,8 @@
 #include "QPlasmaTextDoc.h"
 
 #include "KeyPrompt.h"
-#include "SafeFileReplace.h"
 #include "SciFolding.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "StringConvert.h"
 #include "TextFindDialog.h"
 #include "UserDialogs.h"
@@ -289,14 +289,9 @@ bool QPlasmaTextDoc::loadFile(const QString& filename)
 bool QPlasmaTextDoc::writeFile(
     const QString& filename, const uint32_t key[4], const QByteArray& bytes)
 {
-    // The text goes to a file beside the target, which replaces the target
-    // only once it is complete.
-    SafeFileReplace save(toPlString(filename));
-    if (!save.begin()) {
-        plDebug::Error("Cannot create a file beside %s", utf8Path(filename).constData());
-        return false;
-    }
-    const plString temp = save.tempPath();
+    // The text replaces the target only once it is complete.
+    hsSafeFileWriter save(toPlString(filename));
+    save.setSyncOnCommit(true);
     if (encryption() != plEncryptedStream::EncNone) {
         plEncryptedStream::EncryptionType type;
         switch (encryption()) {
@@ -312,8 +307,7 @@ bool QPlasmaTextDoc::writeFile(
         plEncryptedStream stream(PlasmaVer::pvUnknown);
         if (type == plEncryptedStream::EncDroid)
             stream.setKey(key);
-        if (!stream.open(temp, fmCreate, type)) {
-            stream.close();
+        if (!stream.open(save, type)) {
             plDebug::Error("Cannot write %s", utf8Path(filename).constData());
             return false;
         }
@@ -321,15 +315,8 @@ bool QPlasmaTextDoc::writeFile(
             stream.write(static_cast<size_t>(bytes.size()), bytes.constData());
         stream.close();
     } else {
-        hsFileStream stream(PlasmaVer::pvUnknown);
-        if (!stream.open(temp, fmCreate)) {
-            stream.close();
-            plDebug::Error("Cannot write %s", utf8Path(filename).constData());
-            return false;
-        }
         if (!bytes.isEmpty())
-            stream.write(static_cast<size_t>(bytes.size()), bytes.constData());
-        stream.close();
+            save.stream()->write(static_cast<size_t>(bytes.size()), bytes.constData());
     }
     save.commit();
     return true;

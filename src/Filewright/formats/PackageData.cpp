@@ -1,10 +1,9 @@
 #include "PackageData.h"
 
-#include "SafeFileReplace.h"
-
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
 #include "Stream/hsFileStream.h"
+#include "Stream/hsSafeFileWriter.h"
 
 #include <algorithm>
 
@@ -203,13 +202,9 @@ uint32_t PackageData::pycMagicFor(const std::vector<uint8_t>& blob, bool* known)
 
 void PackageData::extractEntry(const PackageEntry& entry, const plString& path) const
 {
-    SafeFileReplace replace(path);
-    if (!replace.begin())
-        throw hsFileException(
-            __FILE__, __LINE__, ("Cannot create a file beside " + path.str()).c_str());
-    hsFileStream file(PlasmaVer::pvUnknown);
-    if (!file.open(replace.tempPath(), fmCreate))
-        throw hsFileException(__FILE__, __LINE__, ("Cannot create " + path.str()).c_str());
+    hsSafeFileWriter out(path);
+    out.setSyncOnCommit(true);
+    hsFileStream& file = *out.stream();
     if (kind == kPackageFont) {
         entry.font.writeP2F(&file);
     } else {
@@ -222,6 +217,5 @@ void PackageData::extractEntry(const PackageEntry& entry, const plString& path) 
         if (entry.data && !entry.data->empty())
             file.write(entry.data->size(), entry.data->data());
     }
-    file.close();
-    replace.commit();
+    out.commit();
 }

@@ -11,8 +11,8 @@
 #include "QCreatableLink.h"
 #include "QFlagGroup.h"
 #include "QLinkLabel.h"
-#include "SafeWrite.h"
 #include "Stream/hsFileStream.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "StringConvert.h"
 
 #include <QCoreApplication>
@@ -64,30 +64,31 @@ QString openOne(QWidget* parent, const QString& caption, const QString& filter)
     return files.isEmpty() ? QString() : files.first();
 }
 
-/// Thrown inside a safe write when the temporary file cannot be opened, so
-/// the user hears of the path they chose.
+/// Thrown when a file to import cannot be opened, so the user hears of the
+/// path they chose.
 struct OpenFailure { };
 /// Thrown inside a safe write that has nothing to write (the failure was
 /// told already), so the chosen file is left as it was.
 struct NothingWritten { };
 
-/// Writes path through a temporary file with write(stream); a failure is
-/// told in a box titled title. Returns false when the file could not be
-/// opened or written.
+/// Writes path through the safe writer with write(stream); a failure is told
+/// in a box titled title. Returns false when the file could not be opened
+/// (then `opened`, when given, becomes false) or written.
 bool exportFile(QWidget* parent, const QString& title, const QString& path,
-    const std::function<void(hsStream*)>& write)
+    const std::function<void(hsStream*)>& write, bool* opened = nullptr)
 {
+    std::unique_ptr<hsSafeFileWriter> writer;
     try {
-        writeFileSafely(path, [&](const QString& temp) {
-            hsFileStream S(PlasmaVer::pvUnknown);
-            if (!S.open(toPlString(temp), 3))
-                throw OpenFailure();
-            write(&S);
-            S.close();
-        });
-    } catch (const OpenFailure&) {
+        writer = std::make_unique<hsSafeFileWriter>(toPlString(path));
+    } catch (const hsException&) {
+        if (opened)
+            *opened = false;
         Prompts::critical(parent, title, tr("Error: Could not open file %1 for writing").arg(path));
         return false;
+    }
+    try {
+        write(writer->stream());
+        writer->commit();
     } catch (const NothingWritten&) {
         return false;
     } catch (const hsException& ex) {
@@ -347,23 +348,14 @@ void QMipmap::onExportDDS()
     if (path.isEmpty())
         return;
     bool opened = true;
-    try {
-        writeFileSafely(path, [&](const QString& temp) {
-            hsFileStream S(PlasmaVer::pvUnknown);
-            if (!S.open(toPlString(temp), 3))
-                throw OpenFailure();
+    exportFile(
+        this, tr("Error exporting DDS"), path,
+        [mip](hsStream* S) {
             plDDSurface dds;
             dds.setFromMipmap(mip);
-            dds.write(&S);
-            S.close();
-        });
-    } catch (const OpenFailure&) {
-        opened = false;
-        Prompts::critical(this, tr("Error exporting DDS"),
-            tr("Error: Could not open file %1 for writing").arg(path));
-    } catch (const hsException& ex) {
-        Prompts::critical(this, tr("Error exporting DDS"), QString::fromUtf8(ex.what()));
-    }
+            dds.write(S);
+        },
+        &opened);
     if (opened)
         rememberFolder(path);
 }
