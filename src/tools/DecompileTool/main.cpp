@@ -90,8 +90,14 @@ int main(int argc, char** argv)
                 return 1;
             }
             ++i;
-            if (!ObjectSpec::Parse(args, i, spec)) {
+            switch (ObjectSpec::Parse(args, i, spec)) {
+            case ObjectSpec::kParsed:
+                break;
+            case ObjectSpec::kUnterminated:
                 fprintf(stderr, "Error: Unterminated string\n");
+                return 1;
+            case ObjectSpec::kUnknownClass:
+                fprintf(stderr, "Error: Unknown class name: %s\n", spec.typeText.c_str());
                 return 1;
             }
             haveSpec = true;
@@ -128,47 +134,37 @@ int main(int argc, char** argv)
     plResManager mgr;
     mgr.setMapPageFiles(true);
     mgr.setVer(ver, true);
-    // The output goes to a temporary file that replaces `output` only when
-    // the whole text was written.
-    std::unique_ptr<hsSafeFileWriter> writer;
+    // Everything is read, and a named object looked up, before the output
+    // is opened, so that a run that finds nothing to write leaves an
+    // existing output file as it was.
+    plPageInfo* page = nullptr;
+    plAgeInfo* age = nullptr;
+    plKey key;
+    std::unique_ptr<plCreatable> obj;
     try {
-        writer = std::make_unique<hsSafeFileWriter>(output);
-    } catch (const hsException& e) {
-        fprintf(stderr, "%s:%lu: %s\n", e.File(), e.Line(), e.what());
-        return 1;
-    }
-    bool found = true;
-    try {
-        pfPrcHelper prc(writer->stream());
-        prc.exclude(exclude);
         if (isPage) {
-            plPageInfo* page = mgr.ReadPage(input);
-            if (!haveSpec) {
-                mgr.WritePagePrc(&prc, page);
-            } else {
-                plKey key = spec.find(mgr, page->getLocation());
-                if (key) {
-                    key->getObj()->prcWrite(&prc);
-                } else {
+            page = mgr.ReadPage(input);
+            if (haveSpec) {
+                key = spec.find(mgr, page->getLocation());
+                if (!key) {
                     fprintf(stderr, "Object %s:%s does not exist\n", spec.typeName().c_str(),
                         spec.name.c_str());
-                    found = false;
+                    return 1;
                 }
             }
         } else if (isAge) {
-            mgr.WriteAgePrc(&prc, mgr.ReadAge(input, false));
+            age = mgr.ReadAge(input, false);
         } else {
             hsFileStream in(ver);
             if (!in.open(input, fmRead)) {
                 fprintf(stderr, "Error opening input file\n");
                 return 1;
             }
-            std::unique_ptr<plCreatable> obj(mgr.ReadCreatable(&in, false, 0));
+            obj.reset(mgr.ReadCreatable(&in, false, 0));
             if (!obj) {
                 fprintf(stderr, "Error: %s holds no object of a known class\n", input.c_str());
                 return 1;
             }
-            obj->prcWrite(&prc);
         }
     } catch (const hsException& e) {
         fprintf(stderr, "%s:%lu: %s\n", e.File(), e.Line(), e.what());
@@ -177,13 +173,31 @@ int main(int argc, char** argv)
         fprintf(stderr, "Caught Exception: %s\n", e.what());
         return 1;
     }
+
+    // The output goes to a temporary file that replaces `output` only when
+    // the whole text was written.
     try {
-        writer->commit();
+        hsSafeFileWriter writer(output);
+        {
+            pfPrcHelper prc(writer.stream());
+            prc.exclude(exclude);
+            if (key)
+                key->getObj()->prcWrite(&prc);
+            else if (page)
+                mgr.WritePagePrc(&prc, page);
+            else if (age)
+                mgr.WriteAgePrc(&prc, age);
+            else
+                obj->prcWrite(&prc);
+        }
+        writer.commit();
     } catch (const hsException& e) {
         fprintf(stderr, "%s:%lu: %s\n", e.File(), e.Line(), e.what());
         return 1;
+    } catch (const std::exception& e) {
+        fprintf(stderr, "Caught Exception: %s\n", e.what());
+        return 1;
     }
-    if (found)
-        printf("Successfully decompiled %s!\n", input.c_str());
+    printf("Successfully decompiled %s!\n", input.c_str());
     return 0;
 }

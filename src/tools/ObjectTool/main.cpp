@@ -48,6 +48,22 @@ int report(const std::exception& e, const char* otherForm)
     return 1;
 }
 
+// Parses the specifier at args[index], printing what is wrong with it.
+bool parseSpec(const std::vector<plString>& args, size_t& index, ObjectSpec& spec)
+{
+    switch (ObjectSpec::Parse(args, index, spec)) {
+    case ObjectSpec::kParsed:
+        return true;
+    case ObjectSpec::kUnterminated:
+        fprintf(stderr, "Error: Unterminated string\n");
+        return false;
+    case ObjectSpec::kUnknownClass:
+        fprintf(stderr, "Error: Unknown class name: %s\n", spec.typeText.c_str());
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -75,10 +91,8 @@ int main(int argc, char** argv)
                 inputPath = args[i];
             } else {
                 action = arg == "del" ? kDel : kExtract;
-                if (!ObjectSpec::Parse(args, i, spec)) {
-                    fprintf(stderr, "Error: Unterminated string\n");
+                if (!parseSpec(args, i, spec))
                     return 1;
-                }
             }
         } else if (arg == "-o") {
             if (i + 1 >= args.size()) {
@@ -153,8 +167,18 @@ int main(int argc, char** argv)
                 fprintf(stderr, "Creatable '%s' is not a keyed object\n", obj->ClassName());
                 return 1;
             }
+            // A second object of one class and name would make both of them
+            // unreachable by name, here and in the engine.
+            const plKey key = keyed->getKey();
+            for (const plKey& existing : mgr.getKeys(location, key->getType(), false)) {
+                if (existing != key && existing->getName() == key->getName()) {
+                    fprintf(stderr, "The page already holds %s:%s\n", obj->ClassName(),
+                        key->getName().c_str());
+                    return 1;
+                }
+            }
             obj.release();
-            mgr.getKeyCollector().MoveKey(keyed->getKey(), location);
+            mgr.getKeyCollector().MoveKey(key, location);
             mgr.WritePage(pagePath, page);
             return 0;
         }

@@ -3,24 +3,51 @@
 #include "ResManager/plFactory.h"
 #include "ResManager/plResManager.h"
 
-bool ObjectSpec::Parse(const std::vector<plString>& args, size_t& index, ObjectSpec& spec)
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+// A class name, or a number that fits a class index. Anything else, a
+// mistyped class name above all, must not be read as a number: strtol
+// would make it 0, the scene-node class.
+bool classFromText(const plString& text, short& type)
+{
+    type = plFactory::ClassIndex(text.c_str());
+    if (type >= 0)
+        return true;
+    if (text.empty() || !isdigit(static_cast<unsigned char>(text.c_str()[0])))
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    long number = strtol(text.c_str(), &end, 0);
+    if (errno != 0 || *end != '\0' || number < 0 || number > 0x7FFF)
+        return false;
+    type = short(number);
+    return true;
+}
+
+} // namespace
+
+ObjectSpec::ParseResult ObjectSpec::Parse(
+    const std::vector<plString>& args, size_t& index, ObjectSpec& spec)
 {
     const plString& text = args[index];
-    plString typeText = text.beforeFirst(':');
-    spec.type = plFactory::ClassIndex(typeText.c_str());
-    if (spec.type < 0)
-        spec.type = short(typeText.toInt(0));
-    plString name = text.afterLast(':');
+    spec.typeText = text.beforeFirst(':');
+    if (!classFromText(spec.typeText, spec.type))
+        return kUnknownClass;
+    plString name = text.afterFirst(':');
     if (name.startsWith("\"")) {
         while (name.len() < 2 || !name.endsWith("\"")) {
             if (index + 1 >= args.size())
-                return false;
+                return kUnterminated;
             name += " " + args[++index];
         }
         name = name.mid(1, name.len() - 2);
     }
     spec.name = name;
-    return true;
+    return kParsed;
 }
 
 plKey ObjectSpec::find(const plResManager& mgr, const plLocation& location) const

@@ -11,18 +11,24 @@ class plResManager;
 
 /// An object named on a command line as "type:name".
 ///
-/// The type is the text before the first ':', looked up as a class name
-/// and otherwise read as a number (base taken from the text). The name is
-/// the text after the last ':'. A name that starts with a double quote and
-/// does not end with one takes the following arguments, each after one
-/// space, until it does; the quotes are then dropped.
+/// The type is the text before the first ':' and the name all the text
+/// after it, so a name may hold ':' itself (class names never do). The
+/// type is a class name or a class number (base taken from the text, as
+/// 0x7C or 124); any other text names no class and is refused. A name that
+/// starts with a double quote and does not end with one takes the
+/// following arguments, each after one space, until it does; the quotes
+/// are then dropped.
 struct ObjectSpec {
+    enum ParseResult { kParsed, kUnterminated, kUnknownClass };
+
     short type = -1;
     plString name;
+    /// The type as typed, for messages.
+    plString typeText;
 
     /// Parses the specifier at args[index]; index moves past any arguments
-    /// a quoted name took. False when the quoted name is never closed.
-    static bool Parse(const std::vector<plString>& args, size_t& index, ObjectSpec& spec);
+    /// a quoted name took.
+    static ParseResult Parse(const std::vector<plString>& args, size_t& index, ObjectSpec& spec);
 
     /// The first key of the class in the page, in query order, whose name
     /// is exactly the name and that has an object; empty when none.

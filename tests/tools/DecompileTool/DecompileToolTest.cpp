@@ -3,6 +3,7 @@
 #include "ToolRun.h"
 
 #include "PRC/pfPrcParser.h"
+#include "ResManager/plFactory.h"
 #include "ResManager/plResManager.h"
 #include "Stream/hsFileStream.h"
 
@@ -35,6 +36,7 @@ protected:
     {
         std::vector<std::string> written = WriteSampleAge(dir.path().string(), PlasmaVer::PotS);
         fs::copy_file(written[0], dir.file("age.age"));
+        fs::copy_file(written[1], dir.file("beach.prp"));
         fs::copy_file(written[2], dir.file("page.prp"));
     }
     TempDir dir;
@@ -63,8 +65,10 @@ TEST_F(DecompileToolTest, CommandLineCases)
         { { "-v", "pots", "missing.po" }, 1, "", "Error opening input file\n" },
         { { "page.prp", "--weird", "extra" }, 0, "Successfully decompiled page.prp!\n",
             "Warning: unrecognized option --weird\nWarning: ignoring extra parameter extra\n" },
-        { { "page.prp", "-x", "plSceneObject:Nobody" }, 0, "",
+        { { "page.prp", "-x", "plSceneObject:Nobody" }, 1, "",
             "Object plSceneObject:Nobody does not exist\n" },
+        { { "beach.prp", "-x", "plSceneObjct:Beach" }, 1, "",
+            "Error: Unknown class name: plSceneObjct\n" },
         { { "page.prp", "--notex", "--novtx" }, 0, "Successfully decompiled page.prp!\n",
             "Warning: omitting texture data; output files wil be incomplete\n"
             "Warning: omitting vertex data; output files wil be incomplete\n" },
@@ -89,11 +93,17 @@ TEST_F(DecompileToolTest, WritesPagesAgesObjectsAndRawObjectFiles)
     ASSERT_EQ(run(dir, { "--out", "age.prc", "age.age" }).exitCode, 0);
     EXPECT_EQ(parseFile(parser, dir.file("age.prc"))->getName(), "Age");
 
-    ToolResult one = run(
-        dir, { "page.prp", "--extract", "plArmatureEffectsMgr:Straße Markers", "-o", "one.prc" });
-    if (one.exitCode == 0 && one.err.empty()) {
+    // One object, by a name that holds ':' too.
+    for (short type : { short(0xCD), short(0xA4) }) {
+        const std::string name = type == 0xCD ? "Straße Markers" : "Exclude: Rocks";
+        const std::string className = plFactory::ClassName(type);
+        ToolResult one
+            = run(dir, { "beach.prp", "--extract", className + ":" + name, "-o", "one.prc" });
+        ASSERT_EQ(one.exitCode, 0) << one.err;
         const pfPrcTag* root = parseFile(parser, dir.file("one.prc"));
-        EXPECT_EQ(root->getName(), "plArmatureEffectsMgr");
+        EXPECT_EQ(root->getName(), className);
+        EXPECT_NE(
+            TempDir::read(dir.file("one.prc")).find("Name=\"" + name + "\""), std::string::npos);
     }
 
     // A raw object file needs its version.
@@ -116,6 +126,11 @@ TEST_F(DecompileToolTest, WritesPagesAgesObjectsAndRawObjectFiles)
     dir.write("junk.prp", "junk");
     EXPECT_EQ(run(dir, { "junk.prp", "-o", "keep.prc" }).exitCode, 1);
     EXPECT_EQ(TempDir::read(dir.file("keep.prc")), "earlier");
+    // So does a run that finds no object to write, or names no class.
+    for (const char* spec : { "plSceneObject:Nobody", "plSceneObjct:Beach" }) {
+        EXPECT_EQ(run(dir, { "beach.prp", "-x", spec, "-o", "keep.prc" }).exitCode, 1) << spec;
+        EXPECT_EQ(TempDir::read(dir.file("keep.prc")), "earlier") << spec;
+    }
 }
 
 TEST_F(DecompileToolTest, OutputThroughALinkOrIntoADeviceKeepsWhatIsThere)

@@ -3,6 +3,7 @@
 #include "TempDir.h"
 #include "ToolRun.h"
 
+#include "Objects/Scene/plSceneNode.h"
 #include "Objects/plRawCreatable.h"
 #include "Objects/plRawKeyedObject.h"
 #include "PRC/pfPrcParser.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,17 @@ namespace {
 ToolResult run(const TempDir& dir, const std::vector<std::string>& args)
 {
     return runTool(OBJECTTOOL_PATH, args, dir.path().string());
+}
+
+// The same objects under the same keys, whatever IDs the writer gave them.
+void expectSameObjects(
+    const std::vector<ObjectSnapshot>& after, const std::vector<ObjectSnapshot>& before)
+{
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_TRUE(after[i].uoid.sameObject(before[i].uoid)) << after[i].uoid.toString().c_str();
+        EXPECT_EQ(after[i].body, before[i].body) << after[i].uoid.toString().c_str();
+    }
 }
 
 class ObjectToolTest : public ::testing::Test {
@@ -31,13 +44,18 @@ protected:
         auto* page = new plPageInfo("Tool Age", "Tool Page");
         page->setLocation(plLocation(12, 1));
         mgr.AddPage(page);
-        const char* names[] = { "Door", "Two Words", "../escape", "Dup" };
+        const char* names[] = { "Door", "Two Words", "../escape", "Exclude: Rocks" };
         for (const char* name : names) {
             auto* obj = new plRawKeyedObject(0x7C);
             obj->setData(SampleContext::Filler(40, uint32_t(strlen(name))));
             obj->init(name);
             mgr.AddObject(page->getLocation(), obj);
         }
+        // A scene node (class 0) of the same name as a modifier, which a
+        // misread class would reach.
+        auto* node = new plSceneNode;
+        node->init("Door");
+        mgr.AddObject(page->getLocation(), node);
         mgr.WritePage(dir.file("page.prp"), page);
         original = TempDir::read(dir.file("page.prp"));
     }
@@ -71,7 +89,13 @@ TEST_F(ObjectToolTest, CommandLineErrors)
         { { "page.prp", "del", "plResponderModifier:Nobody" }, 1,
             "Could not find plResponderModifier:Nobody\n" },
         { { "page.prp", "del", "4095:Door" }, 1, "Could not find 4095:Door\n" },
-        { { "missing.prp", "del", "x:y" }, 1, "missing.prp" },
+        // A type that is neither a class name nor a number names no class.
+        { { "page.prp", "del", "plResponderModifer:Door" }, 1,
+            "Error: Unknown class name: plResponderModifer\n" },
+        { { "page.prp", "extract", "Door" }, 1, "Error: Unknown class name: Door\n" },
+        { { "page.prp", "del", "0x7Cz:Door" }, 1, "Error: Unknown class name: 0x7Cz\n" },
+        { { "page.prp", "del", ":Door" }, 1, "Error: Unknown class name: \n" },
+        { { "missing.prp", "del", "plSceneNode:y" }, 1, "missing.prp" },
     };
     for (const Case& c : cases) {
         ToolResult r = run(dir, c.args);
@@ -93,15 +117,11 @@ TEST_F(ObjectToolTest, ExtractDeleteAndAddRoundTrip)
     ASSERT_TRUE(fs::exists(dir.file("[007C]Door.po")));
     ToolResult del = run(dir, { "page.prp", "del", "0x7C:Door" });
     ASSERT_EQ(del.exitCode, 0) << del.err;
+    // The scene node of the same name does not stop the modifier coming back.
     EXPECT_EQ(PageSnapshot(dir.file("page.prp")).size(), before.size() - 1);
     ToolResult add = run(dir, { "page.prp", "add", "[007C]Door.po" });
     ASSERT_EQ(add.exitCode, 0) << add.err;
-    std::vector<ObjectSnapshot> after = PageSnapshot(dir.file("page.prp"));
-    ASSERT_EQ(after.size(), before.size());
-    for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_TRUE(after[i].uoid.sameObject(before[i].uoid));
-        EXPECT_EQ(after[i].body, before[i].body);
-    }
+    expectSameObjects(PageSnapshot(dir.file("page.prp")), before);
 }
 
 TEST_F(ObjectToolTest, PrcExtractAndAdd)
@@ -114,11 +134,13 @@ TEST_F(ObjectToolTest, PrcExtractAndAdd)
     parser.readText(text.data(), text.size());
     EXPECT_EQ(parser.getRoot()->getName(), "plResponderModifier");
 
+    std::vector<ObjectSnapshot> before = PageSnapshot(dir.file("page.prp"));
     ASSERT_EQ(run(dir, { "page.prp", "del", "plResponderModifier:\"Two", "Words\"" }).exitCode, 0);
+    EXPECT_EQ(PageSnapshot(dir.file("page.prp")).size(), before.size() - 1);
     dir.write("copy.xml", text);
     ToolResult add = run(dir, { "page.prp", "add", "copy.xml" });
     ASSERT_EQ(add.exitCode, 0) << add.err;
-    EXPECT_EQ(PageSnapshot(dir.file("page.prp")), PageSnapshot(dir.file("page.prp")));
+    expectSameObjects(PageSnapshot(dir.file("page.prp")), before);
     ToolResult again = run(dir,
         { "page.prp", "extract", "plResponderModifier:\"Two Words\"", "-o", "again.prc", "--prc" });
     ASSERT_EQ(again.exitCode, 0) << again.err;
@@ -153,4 +175,65 @@ TEST_F(ObjectToolTest, FailedAddsLeaveThePageAsItWas)
     EXPECT_EQ(keyless.exitCode, 1);
     EXPECT_NE(keyless.err.find("is not a keyed object"), std::string::npos) << keyless.err;
     EXPECT_EQ(TempDir::read(dir.file("page.prp")), original);
+}
+
+TEST_F(ObjectToolTest, SpecifiersReachExactlyTheNamedObject)
+{
+    // The type ends at the first ':', so a name may hold one; a number
+    // stays a class number.
+    struct Case {
+        std::vector<std::string> args;
+        plUoid gone;
+    };
+    plUoid rocks, node;
+    for (const ObjectSnapshot& obj : PageSnapshot(dir.file("page.prp"))) {
+        if (obj.uoid.getName() == "Exclude: Rocks")
+            rocks = obj.uoid;
+        if (obj.uoid.getType() == 0)
+            node = obj.uoid;
+    }
+    const Case cases[] = {
+        { { "page.prp", "del", "plResponderModifier:Exclude: Rocks" }, rocks },
+        { { "page.prp", "del", "plResponderModifier:\"Exclude:", "Rocks\"" }, rocks },
+        { { "page.prp", "del", "0:Door" }, node },
+        { { "page.prp", "del", "plSceneNode:Door" }, node },
+    };
+    const std::vector<ObjectSnapshot> before = PageSnapshot(dir.file("page.prp"));
+    for (const Case& c : cases) {
+        dir.write("page.prp", original);
+        ToolResult r = run(dir, c.args);
+        EXPECT_EQ(r.exitCode, 0) << testing::PrintToString(c.args) << " -> " << r.err;
+        std::vector<ObjectSnapshot> expected;
+        for (const ObjectSnapshot& obj : before)
+            if (!obj.uoid.sameObject(c.gone))
+                expected.push_back(obj);
+        expectSameObjects(PageSnapshot(dir.file("page.prp")), expected);
+    }
+}
+
+TEST_F(ObjectToolTest, AddRefusesAClassAndNameThePageHolds)
+{
+    ASSERT_EQ(run(dir, { "page.prp", "extract", "plResponderModifier:Door" }).exitCode, 0);
+    ASSERT_EQ(
+        run(dir, { "page.prp", "extract", "plResponderModifier:Door", "--prc", "-o", "door.prc" })
+            .exitCode,
+        0);
+    for (const char* input : { "[007C]Door.po", "door.prc" }) {
+        ToolResult r = run(dir, { "page.prp", "add", input });
+        EXPECT_EQ(r.exitCode, 1) << input;
+        EXPECT_EQ(r.err, "The page already holds plResponderModifier:Door\n") << input;
+        EXPECT_EQ(TempDir::read(dir.file("page.prp")), original) << input;
+    }
+}
+
+TEST_F(ObjectToolTest, LibraryErrorsNameTheirSourceWithinTheTree)
+{
+    // file:line of the library's source, relative to the source tree, never
+    // the folder the tool was built in.
+    dir.write("junk.prp", "junk");
+    ToolResult r = run(dir, { "junk.prp", "del", "plSceneNode:Door" });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(std::regex_search(
+        r.err, std::regex("^korvane/[A-Za-z0-9_/]+\\.cpp:[0-9]+: junk\\.prp: Not a page file")))
+        << r.err;
 }
