@@ -11,6 +11,11 @@ plString normalizeSeparators(const plString& path)
     return plString(std::move(text));
 }
 
+bool sameSumPath(const plString& a, const plString& b)
+{
+    return a.len() == b.len() && normalizeSeparators(a) == normalizeSeparators(b);
+}
+
 plString sumEntryPath(const plString& path, bool oldFormat)
 {
     plString normalized = normalizeSeparators(path);

@@ -10,6 +10,10 @@
 /// `path` with every '/' turned into '\'.
 plString normalizeSeparators(const plString& path);
 
+/// True when the two paths are the same but for their separators: sum
+/// files written by other tools, or with -old, use '/'.
+bool sameSumPath(const plString& a, const plString& b);
+
 /// The path stored for a file inserted with -i, from its file name and
 /// suffix (exact, case-sensitive). With `oldFormat` (before Path of the
 /// Shell) the separator is '/' and page files are stored by their bare name.

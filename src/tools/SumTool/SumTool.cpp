@@ -227,7 +227,7 @@ int SumTool::insertRemove(const plString& path)
         for (const plString& remove : fRemoves) {
             bool found = false;
             for (size_t i = 0; i < sum.entries.size();) {
-                if (sum.entries[i].path == remove) {
+                if (sameSumPath(sum.entries[i].path, remove)) {
                     printSumEntry(kRemoved, sum.entries[i]);
                     sum.entries.erase(sum.entries.begin() + long(i));
                     found = changed = true;
@@ -249,9 +249,13 @@ int SumTool::insertRemove(const plString& path)
             uint64_t timestamp = 0;
             hashDataFile(file, digest, timestamp);
 
+            // An entry is the file's when it holds the path as typed or the
+            // path an insert stores, separators aside; only a file with no
+            // entry yet gets a new one.
+            const plString stored = sumEntryPath(insert, fOldFormat);
             bool found = false;
             for (SumEntry& entry : sum.entries) {
-                if (entry.path != insert)
+                if (!sameSumPath(entry.path, insert) && !sameSumPath(entry.path, stored))
                     continue;
                 found = true;
                 if (entry.digest != digest) {
@@ -265,7 +269,7 @@ int SumTool::insertRemove(const plString& path)
             }
             if (!found) {
                 SumEntry entry;
-                entry.path = sumEntryPath(insert, fOldFormat);
+                entry.path = stored;
                 entry.digest = digest;
                 entry.timestamp = timestamp;
                 entry.extra = 0;

@@ -206,47 +206,58 @@ TEST_F(SumToolTest, InsertStoresPathsByTheOldOrNewRules)
             + "Successfully created x.sum\n");
 }
 
-TEST_F(SumToolTest, InsertMatchesEntriesByTheTypedPathExactly)
+TEST_F(SumToolTest, InsertMatchesEntriesWhateverTheirSeparators)
 {
     writeDataFile(dir, "dat/city.prp", "abc", kT1);
     writePlainSum(dir.file("game.sum"),
         { entry("dat\\city.prp", kEmpty, kT2, 5), entry("dat/city.prp", kAbc, kT2, 6),
-            entry("dat/city.prp", kEmpty, kT2, 7) },
+            entry("dat\\town.prp", kEmpty, kT2, 7) },
         0x77);
-    // "dat/city.prp" matches the two entries typed that way, not the '\' one.
+    // "dat/city.prp" is the file of both entries that name it.
     ToolResult r = sumtool({ "-i", "dat/city.prp", "game.sum" });
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out,
-        line(' ', kAbc, kT2Text, "dat/city.prp") + line('*', kEmpty, kT2Text, "dat/city.prp")
+        line('*', kEmpty, kT2Text, "dat\\city.prp") + line(' ', kAbc, kT2Text, "dat/city.prp")
             + "Successfully updated game.sum\n");
     SumFileData sum = readPlainSum(dir.file("game.sum"));
     ASSERT_EQ(sum.entries.size(), 3u);
     EXPECT_EQ(sum.header, 0x77u);
-    EXPECT_EQ(sum.entries[0].digest.toHex(), plString(kEmpty));
+    EXPECT_EQ(sum.entries[0].path, plString("dat\\city.prp"));
+    EXPECT_EQ(sum.entries[0].digest.toHex(), plString(kAbc));
+    EXPECT_EQ(sum.entries[0].timestamp, uint64_t(kT1));
+    EXPECT_EQ(sum.entries[0].extra, 5u);
     EXPECT_EQ(sum.entries[1].timestamp, uint64_t(kT2)); // equal digest keeps its time
-    EXPECT_EQ(sum.entries[2].digest.toHex(), plString(kAbc));
-    EXPECT_EQ(sum.entries[2].timestamp, uint64_t(kT1));
-    EXPECT_EQ(sum.entries[2].extra, 7u);
+    EXPECT_EQ(sum.entries[2].digest.toHex(), plString(kEmpty));
 
-    // Typed with '\', the path matches only the first entry, whose digest is stale.
-    ToolResult again = sumtool({ "-i", "dat\\city.prp", "game.sum" });
-    EXPECT_EQ(
-        again.out, line('*', kEmpty, kT2Text, "dat\\city.prp") + "Successfully updated game.sum\n");
+    // Nothing changed, however the path is typed: nothing written, no success line.
+    const std::string before = TempDir::read(dir.file("game.sum"));
+    for (const char* typed : { "dat\\city.prp", "dat/city.prp" }) {
+        ToolResult same = sumtool({ "-i", typed, "game.sum" });
+        EXPECT_EQ(same.out,
+            line(' ', kAbc, kT1Text, "dat\\city.prp") + line(' ', kAbc, kT2Text, "dat/city.prp"))
+            << typed;
+        EXPECT_EQ(TempDir::read(dir.file("game.sum")), before) << typed;
+    }
 
-    // Nothing changed: nothing written, no success line.
-    std::string before = TempDir::read(dir.file("game.sum"));
-    ToolResult same = sumtool({ "-i", "dat/city.prp", "game.sum" });
-    EXPECT_EQ(same.out,
-        line(' ', kAbc, kT2Text, "dat/city.prp") + line(' ', kAbc, kT1Text, "dat/city.prp"));
-    EXPECT_EQ(TempDir::read(dir.file("game.sum")), before);
+    // From another folder the typed path matches no entry, but the path an
+    // insert would store does.
+    fs::create_directories(dir.path() / "work");
+    writeDataFile(dir, "dat/town.prp", "abc", kT1);
+    ToolResult other = sumtool({ "-i", "../dat/town.prp", "../game.sum" }, "", "work");
+    EXPECT_EQ(other.exitCode, 0) << other.err;
+    EXPECT_EQ(other.out,
+        line('*', kEmpty, kT2Text, "dat\\town.prp") + "Successfully updated ../game.sum\n");
+    EXPECT_EQ(readPlainSum(dir.file("game.sum")).entries.size(), 3u);
 }
 
-TEST_F(SumToolTest, InsertOfAPathNotYetListedAppendsIt)
+TEST_F(SumToolTest, InsertOfAPathNotYetListedAppendsItOnce)
 {
     writeDataFile(dir, "dat/city.prp", "abc", kT1);
-    writePlainSum(dir.file("game.sum"), { entry("dat\\city.prp", kAbc, kT2) });
+    writePlainSum(dir.file("game.sum"), { entry("dat\\town.prp", kAbc, kT2) });
     ToolResult r = sumtool({ "-i", "dat/city.prp", "game.sum" });
     EXPECT_EQ(r.out, line('+', kAbc, kT1Text, "dat\\city.prp") + "Successfully updated game.sum\n");
+    ToolResult again = sumtool({ "-i", "dat/city.prp", "game.sum" });
+    EXPECT_EQ(again.out, line(' ', kAbc, kT1Text, "dat\\city.prp"));
     EXPECT_EQ(readPlainSum(dir.file("game.sum")).entries.size(), 2u);
 }
 
@@ -260,21 +271,22 @@ TEST_F(SumToolTest, InsertLooksInTheParentFolderToo)
     EXPECT_TRUE(fs::exists(dir.path() / "x.sum"));
 }
 
-TEST_F(SumToolTest, RemoveTakesEveryExactMatch)
+TEST_F(SumToolTest, RemoveTakesEveryMatchWhateverItsSeparators)
 {
     writePlainSum(dir.file("game.sum"),
         { entry("dat\\a.prp", kAbc, kT1), entry("dat\\b.prp", kEmpty, kT1),
-            entry("dat\\a.prp", kEmpty, kT2), entry("dat/a.prp", kEmpty, kT2) });
-    ToolResult r = sumtool({ "-d", "dat\\a.prp", "-d", "dat\\z.prp", "game.sum" });
+            entry("dat\\a.prp", kEmpty, kT2), entry("dat/a.prp", kEmpty, kT1),
+            entry("dat\\a.prpx", kEmpty, kT1) });
+    ToolResult r = sumtool({ "-d", "dat/a.prp", "-d", "dat\\z.prp", "game.sum" });
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "Warning: path 'dat\\z.prp' not found\n");
     EXPECT_EQ(r.out,
         line('-', kAbc, kT1Text, "dat\\a.prp") + line('-', kEmpty, kT2Text, "dat\\a.prp")
-            + "Successfully updated game.sum\n");
+            + line('-', kEmpty, kT1Text, "dat/a.prp") + "Successfully updated game.sum\n");
     SumFileData sum = readPlainSum(dir.file("game.sum"));
     ASSERT_EQ(sum.entries.size(), 2u);
     EXPECT_EQ(sum.entries[0].path, plString("dat\\b.prp"));
-    EXPECT_EQ(sum.entries[1].path, plString("dat/a.prp"));
+    EXPECT_EQ(sum.entries[1].path, plString("dat\\a.prpx"));
 }
 
 TEST_F(SumToolTest, InsertAndRemoveFailuresExitWithOneAndWriteNothing)
@@ -487,6 +499,7 @@ void writeEncryptedSum(const std::string& path, const std::vector<SumEntry>& ent
 TEST_F(SumToolTest, EveryEncryptionKindIsReadAndWrittenBackTheSameWay)
 {
     writeDataFile(dir, "dat/city.age", "page", kT1);
+    writeDataFile(dir, "dat/town.age", "abc", kT1);
     const plEncryptedStream::EncryptionType kinds[]
         = { plEncryptedStream::EncNone, plEncryptedStream::EncXtea, plEncryptedStream::EncAes };
     for (plEncryptedStream::EncryptionType kind : kinds) {
@@ -503,7 +516,7 @@ TEST_F(SumToolTest, EveryEncryptionKindIsReadAndWrittenBackTheSameWay)
         EXPECT_EQ(resum.exitCode, 0) << resum.err;
         EXPECT_NE(resum.out.find("Successfully updated game.sum"), std::string::npos);
 
-        ToolResult inserted = sumtool({ "-i", "dat/city.age", "game.sum" });
+        ToolResult inserted = sumtool({ "-i", "dat/town.age", "game.sum" });
         EXPECT_EQ(inserted.exitCode, 0) << inserted.err;
 
         SumFileData sum;
@@ -514,7 +527,7 @@ TEST_F(SumToolTest, EveryEncryptionKindIsReadAndWrittenBackTheSameWay)
         ASSERT_EQ(sum.entries.size(), 2u);
         EXPECT_EQ(sum.entries[0].digest.toHex(), plString(md5Of("page")));
         EXPECT_EQ(sum.entries[0].extra, 9u);
-        EXPECT_EQ(sum.entries[1].path, plString("dat\\city.age"));
+        EXPECT_EQ(sum.entries[1].path, plString("dat\\town.age"));
     }
 }
 
