@@ -8,7 +8,8 @@ qtbase5-dev libqt5opengl5-dev libqt5svg5-dev libqscintilla2-qt5-dev qtkeychain-q
 fonts-dejavu-core
 libssl-dev libjpeg-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
-xvfb xauth python3 imagemagick"
+xvfb xauth python3 imagemagick
+assimp-utils"
 
 missing=""
 for pkg in $PACKAGES; do

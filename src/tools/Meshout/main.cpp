@@ -6,8 +6,13 @@
 // every scene object is exported in world placement; named objects are
 // exported as stored in their spans.
 //
+// Each span's faces follow a `usemtl` line with its material, and the OBJ's
+// `mtllib` line names the MTL file relative to the OBJ's folder, where OBJ
+// readers look for it.
+//
 // Each output is written to a temporary file beside it and renamed over it
-// only once complete, so a failed run never destroys an earlier export.
+// only once complete, so a failed run never destroys an earlier export. A
+// run that would export no face writes nothing and fails.
 
 #include "Debug/hsExceptions.h"
 #include "Debug/plDebug.h"
@@ -25,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <set>
@@ -109,15 +115,17 @@ void writeMaterial(plResManager& mgr, hsStream* S, hsGMaterial* mat)
     S->writeStr(plString::Format("d %f\n", double(layer->fOpacity)));
 }
 
-/// The running OBJ index bases (1-based): vertices (and normals) and
-/// texture coordinates.
-struct IndexBases {
+/// Where the OBJ file stands: the running index bases (1-based) of
+/// vertices (and normals) and of texture coordinates, and the material the
+/// faces of the current group use (empty after a "g" line).
+struct ObjState {
     unsigned vertex = 1;
     unsigned texCoord = 1;
+    plString material;
 };
 
 void writeSpan(plResManager& mgr, hsStream* S, const plDrawableSpans* spans, int spanIdx,
-    const hsMatrix44* objectToWorld, bool worldPlacement, IndexBases& bases)
+    const hsMatrix44* objectToWorld, bool worldPlacement, ObjState& state)
 {
     const plIcicle& span = spans->getSpan(spanIdx);
     const std::vector<plGBufferVertex> verts = spans->getVerts(span);
@@ -127,8 +135,11 @@ void writeSpan(plResManager& mgr, hsStream* S, const plDrawableSpans* spans, int
     hsMatrix44 uvwXform;
     uvwXform.Reset();
     hsGMaterial* mat = nullptr;
+    plString matName;
     if (span.fMaterialIdx < spans->fMaterials.size()) {
         const plKey& matKey = spans->fMaterials[span.fMaterialIdx];
+        if (matKey.exists())
+            matName = matKey->getName();
         if (matKey.isLoaded())
             mat = hsGMaterial::Convert(mgr.getObject(matKey), false);
     }
@@ -155,7 +166,14 @@ void writeSpan(plResManager& mgr, hsStream* S, const plDrawableSpans* spans, int
         S->writeStr(plString::Format(
             "vn %f %f %f\n", double(v.fNormal.x), double(v.fNormal.z), 0.0 - double(v.fNormal.y)));
     }
-    const unsigned V = bases.vertex, U = bases.texCoord;
+    // The material is named even when the MTL file holds no block for it
+    // (a material without layers): a reader then gives the faces its
+    // default, but still under the material's name.
+    if (indices.size() >= 3 && !matName.empty() && matName != state.material) {
+        S->writeStr(plString::Format("usemtl %s\n", matName.c_str()));
+        state.material = matName;
+    }
+    const unsigned V = state.vertex, U = state.texCoord;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         const unsigned a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (hasUVWs) {
@@ -166,32 +184,22 @@ void writeSpan(plResManager& mgr, hsStream* S, const plDrawableSpans* spans, int
                 "f %u//%u %u//%u %u//%u\n", V + a, V + a, V + b, V + b, V + c, V + c));
         }
     }
-    bases.vertex += span.fVLength;
+    state.vertex += span.fVLength;
     if (hasUVWs)
-        bases.texCoord += span.fVLength;
+        state.texCoord += span.fVLength;
 }
 
-void writeObjectGeometry(
-    plResManager& mgr, hsStream* S, plSceneObject* obj, bool worldPlacement, IndexBases& bases)
+/// Calls `fn` with every span a scene object draws, in the order of its
+/// drawables and their span indices (matrix-only indices have none). False
+/// when the object's draw interface cannot be had.
+bool forEachSpan(plResManager& mgr, plSceneObject* obj,
+    const std::function<void(const plDrawableSpans*, int)>& fn)
 {
-    const plString& name = obj->getKey()->getName();
     plKey drawKey = obj->getDrawInterface();
     plDrawInterface* draw
         = drawKey.isLoaded() ? plDrawInterface::Convert(mgr.getObject(drawKey), true) : nullptr;
-    if (!draw) {
-        plDebug::Warning("Cannot get draw interface for %s", name.c_str());
-        return;
-    }
-    S->writeStr(plString::Format("\ng %s\n", name.c_str()));
-
-    const hsMatrix44* objectToWorld = nullptr;
-    plKey coordKey = obj->getCoordInterface();
-    if (coordKey.isLoaded()) {
-        if (plCoordinateInterface* coord
-            = plCoordinateInterface::Convert(mgr.getObject(coordKey), true))
-            objectToWorld = &coord->fLocalToWorld;
-    }
-
+    if (!draw)
+        return false;
     for (size_t i = 0; i < draw->getNumDrawables(); ++i) {
         const int diIndex = draw->getDrawableKey(i);
         if (diIndex == -1)
@@ -206,8 +214,57 @@ void writeObjectGeometry(
         if (di.fFlags & plDISpanIndex::kMatrixOnly)
             continue;
         for (uint32_t spanIdx : di.fIndices)
-            writeSpan(mgr, S, spans, int(spanIdx), objectToWorld, worldPlacement, bases);
+            fn(spans, int(spanIdx));
     }
+    return true;
+}
+
+bool hasFaces(plResManager& mgr, plSceneObject* obj)
+{
+    bool faces = false;
+    forEachSpan(mgr, obj, [&](const plDrawableSpans* spans, int spanIdx) {
+        faces = faces || spans->getSpan(spanIdx).fILength >= 3;
+    });
+    return faces;
+}
+
+void writeObjectGeometry(
+    plResManager& mgr, hsStream* S, plSceneObject* obj, bool worldPlacement, ObjState& state)
+{
+    const plString& name = obj->getKey()->getName();
+    plKey drawKey = obj->getDrawInterface();
+    if (!drawKey.isLoaded() || !plDrawInterface::Convert(mgr.getObject(drawKey), true)) {
+        plDebug::Warning("Cannot get draw interface for %s", name.c_str());
+        return;
+    }
+    S->writeStr(plString::Format("\ng %s\n", name.c_str()));
+    state.material = plString();
+
+    const hsMatrix44* objectToWorld = nullptr;
+    plKey coordKey = obj->getCoordInterface();
+    if (coordKey.isLoaded()) {
+        if (plCoordinateInterface* coord
+            = plCoordinateInterface::Convert(mgr.getObject(coordKey), true))
+            objectToWorld = &coord->fLocalToWorld;
+    }
+    forEachSpan(mgr, obj, [&](const plDrawableSpans* spans, int spanIdx) {
+        writeSpan(mgr, S, spans, spanIdx, objectToWorld, worldPlacement, state);
+    });
+}
+
+/// The MTL path as an OBJ reader must find it: relative to the OBJ file's
+/// folder (readers join the two), with '/' separators. Symbolic links are
+/// followed first, as the system does when the reader opens the joined path.
+plString mtlReference(const plString& objPath, const plString& mtlPath)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path objFolder = fs::absolute(fs::path(objPath.str()), ec).parent_path();
+    const fs::path mtl = fs::absolute(fs::path(mtlPath.str()), ec);
+    fs::path relative = fs::relative(mtl, objFolder, ec);
+    if (ec || relative.empty())
+        relative = fs::weakly_canonical(mtl, ec);
+    return relative.generic_string();
 }
 
 /// Writes `target` through a temporary file beside it, which gets the
@@ -276,6 +333,33 @@ int main(int argc, char* argv[])
         plPageInfo* page = mgr.ReadPage(input, false);
         const plLocation loc = page->getLocation();
 
+        // The objects to export, decided before any output is opened: a run
+        // that finds no face to export leaves earlier exports alone.
+        std::vector<plSceneObject*> exported;
+        bool faces = false;
+        for (const plKey& key : mgr.getKeys(loc, kSceneObjectClass, false)) {
+            plSceneObject* obj = plSceneObject::Convert(mgr.getObject(key), true);
+            if (!obj)
+                continue;
+            if (!names.empty()) {
+                bool wanted = false;
+                for (const plString& name : names)
+                    wanted = wanted || name == key->getName();
+                if (!wanted)
+                    continue;
+            }
+            exported.push_back(obj);
+            faces = faces || (obj->getDrawInterface().exists() && hasFaces(mgr, obj));
+        }
+        if (!faces) {
+            if (names.empty())
+                fprintf(stderr, "Nothing was exported: %s holds no geometry\n", input.c_str());
+            else
+                fprintf(stderr, "Nothing was exported: the objects named hold no geometry in %s\n",
+                    input.c_str());
+            return 1;
+        }
+
         if (!writeOutput(mtlPath, [&](hsStream* S) {
                 S->writeStr("#Generated by Meshout\n");
                 for (const plKey& key : mgr.getKeys(loc, kMaterialClass, false)) {
@@ -286,30 +370,18 @@ int main(int argc, char* argv[])
             }))
             return 1;
 
-        unsigned exported = 0;
         if (!writeOutput(objPath, [&](hsStream* S) {
                 S->writeStr("#Generated by Meshout\n");
-                S->writeStr(plString::Format("mtllib %s\n", mtlPath.c_str()));
-                IndexBases bases;
-                for (const plKey& key : mgr.getKeys(loc, kSceneObjectClass, false)) {
-                    plSceneObject* obj = plSceneObject::Convert(mgr.getObject(key), true);
-                    if (!obj)
-                        continue;
-                    if (!names.empty()) {
-                        bool wanted = false;
-                        for (const plString& name : names)
-                            wanted = wanted || name == key->getName();
-                        if (!wanted)
-                            continue;
-                    }
-                    ++exported;
+                S->writeStr(
+                    plString::Format("mtllib %s\n", mtlReference(objPath, mtlPath).c_str()));
+                ObjState state;
+                for (plSceneObject* obj : exported)
                     if (obj->getDrawInterface().exists())
-                        writeObjectGeometry(mgr, S, obj, names.empty(), bases);
-                }
+                        writeObjectGeometry(mgr, S, obj, names.empty(), state);
             }))
             return 1;
 
-        printf("Successfully wrote %u objects\n", exported);
+        printf("Successfully wrote %u objects\n", unsigned(exported.size()));
     } catch (const std::exception& e) {
         logException(e);
         return 1;

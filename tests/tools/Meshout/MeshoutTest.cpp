@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -47,6 +50,7 @@ std::string tableSpan0(const std::string& verts)
           "vn 0.000000 1.000000 0.000000\n"
           "vn 0.000000 1.000000 0.000000\n"
           "vn 0.000000 1.000000 0.000000\n"
+          "usemtl Oak\n"
           "f 1/1/1 2/2/2 3/3/3\n"
           "f 1/1/1 3/3/3 4/4/4\n";
 }
@@ -81,7 +85,8 @@ const std::string kTableAsStored = "\ng Table\n"
                  "v 0.000000 10.000000 0.000000\n");
 
 // After the table: no texture coordinates, so faces use "v//vn" and the
-// texture-coordinate base stays where the table left it.
+// texture-coordinate base stays where the table left it. "Unlit" has no
+// block in the MTL file, but its faces are still named as its own.
 const std::string kLampInWorld = "\ng Lamp\n"
                                  "v 0.000000 20.000000 -50.000000\n"
                                  "v 10.000000 20.000000 -50.000000\n"
@@ -89,6 +94,7 @@ const std::string kLampInWorld = "\ng Lamp\n"
                                  "vn 0.000000 1.000000 0.000000\n"
                                  "vn 0.000000 1.000000 0.000000\n"
                                  "vn 0.000000 1.000000 0.000000\n"
+                                 "usemtl Frosted Glass\n"
                                  "f 8//8 9//9 10//10\n"
                                  "v 0.000000 0.000000 -50.000000\n"
                                  "v 10.000000 0.000000 -50.000000\n"
@@ -96,7 +102,134 @@ const std::string kLampInWorld = "\ng Lamp\n"
                                  "vn 0.000000 1.000000 0.000000\n"
                                  "vn 0.000000 1.000000 0.000000\n"
                                  "vn 0.000000 1.000000 0.000000\n"
+                                 "usemtl Unlit\n"
                                  "f 11//11 13//13 12//12\n";
+
+// What an outside OBJ reader, assimp, makes of an OBJ file: its materials
+// and, in mesh order, which node each mesh hangs from, its material's name
+// and its face count.
+struct ReadMaterial {
+    std::string name, diffuse, opacity;
+};
+struct ReadMesh {
+    std::string node, material;
+    int faces = 0;
+    bool operator==(const ReadMesh& o) const
+    {
+        return node == o.node && material == o.material && faces == o.faces;
+    }
+};
+struct ReadScene {
+    std::vector<ReadMaterial> materials;
+    std::vector<ReadMesh> meshes;
+};
+
+void PrintTo(const ReadMesh& m, std::ostream* os)
+{
+    *os << "{" << m.node << ", " << m.material << ", " << m.faces << "}";
+}
+
+std::string assimpProgram()
+{
+    const char* path = getenv("PATH");
+    std::stringstream folders(path ? path : "");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = folder + "/assimp";
+        if (!folder.empty() && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return std::string();
+}
+
+// The text of the property `key` inside [from, to) of an assimp XML dump,
+// with runs of white space made single spaces and quotes dropped.
+std::string dumpProperty(const std::string& xml, size_t from, size_t to, const std::string& key)
+{
+    size_t at = xml.find("key=\"" + key + "\"", from);
+    if (at == std::string::npos || at >= to)
+        return std::string();
+    size_t start = xml.find('>', at) + 1;
+    size_t end = xml.find('<', start);
+    std::string value;
+    for (char c : xml.substr(start, end - start)) {
+        if (c == '"')
+            continue;
+        if (isspace(static_cast<unsigned char>(c))) {
+            if (!value.empty() && value.back() != ' ')
+                value += ' ';
+        } else {
+            value += c;
+        }
+    }
+    if (!value.empty() && value.back() == ' ')
+        value.pop_back();
+    if (!value.empty() && value.front() == ' ')
+        value.erase(0, 1);
+    return value;
+}
+
+std::string dumpAttribute(const std::string& xml, size_t from, const std::string& name)
+{
+    size_t at = xml.find(name + "=\"", from);
+    if (at == std::string::npos)
+        return std::string();
+    at += name.size() + 2;
+    return xml.substr(at, xml.find('"', at) - at);
+}
+
+// Reads `objPath` with assimp in `workDir` (so that the MTL file is found
+// from the OBJ's folder, not the working folder) through its XML dump.
+ReadScene readWithAssimp(const std::string& objPath, const std::string& workDir)
+{
+    ReadScene scene;
+    const std::string assimp = assimpProgram();
+    if (assimp.empty()) {
+        ADD_FAILURE() << "assimp is not installed (Debian package assimp-utils, "
+                         "scripts/install-deps.sh): the OBJ files cannot be checked";
+        return scene;
+    }
+    const std::string dump = workDir + "/read.assxml";
+    ToolResult r = runTool(assimp, { "export", objPath, dump }, workDir);
+    if (r.exitCode != 0) {
+        ADD_FAILURE() << "assimp could not read " << objPath << ":\n" << r.out << r.err;
+        return scene;
+    }
+    const std::string xml = TempDir::read(dump);
+
+    const size_t materialList = xml.find("<MaterialList");
+    const size_t meshList = xml.find("<MeshList");
+    for (size_t at = xml.find("<Material>", materialList); at < meshList;
+         at = xml.find("<Material>", at + 1)) {
+        const size_t end = xml.find("</Material>", at);
+        scene.materials.push_back(
+            { dumpProperty(xml, at, end, "?mat.name"), dumpProperty(xml, at, end, "$clr.diffuse"),
+                dumpProperty(xml, at, end, "$mat.opacity") });
+    }
+    for (size_t at = xml.find("<Mesh ", meshList); at != std::string::npos;
+         at = xml.find("<Mesh ", at + 1)) {
+        ReadMesh mesh;
+        const size_t material = size_t(std::stoul(dumpAttribute(xml, at, "material_index")));
+        if (material < scene.materials.size())
+            mesh.material = scene.materials[material].name;
+        mesh.faces = std::stoi(dumpAttribute(xml, xml.find("<FaceList", at), "num"));
+        scene.meshes.push_back(mesh);
+    }
+    // A node's meshes are listed before its first child node or its end.
+    for (size_t at = xml.find("<Node "); at < materialList; at = xml.find("<Node ", at + 1)) {
+        const std::string node = dumpAttribute(xml, at, "name");
+        const size_t end = std::min(xml.find("<Node ", at + 1), xml.find("</Node>", at));
+        const size_t refs = xml.find("<MeshRefs", at);
+        if (refs >= end)
+            continue;
+        std::stringstream indices(
+            xml.substr(xml.find('>', refs) + 1, xml.find("</MeshRefs>", refs) - refs));
+        for (size_t index; indices >> index;)
+            if (index < scene.meshes.size())
+                scene.meshes[index].node = node;
+    }
+    return scene;
+}
 
 class MeshoutTest : public ::testing::Test {
 protected:
@@ -153,7 +286,7 @@ TEST_F(MeshoutTest, UsageAndMissingFileNamesEndAtOnce)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_TRUE(exists("v1.2/hall.mtl"));
     EXPECT_EQ(TempDir::read(dir.file("v1.2/hall.obj"))
-                  .rfind("#Generated by Meshout\nmtllib v1.2/hall.mtl\n\ng Lamp\n", 0),
+                  .rfind("#Generated by Meshout\nmtllib hall.mtl\n\ng Lamp\n", 0),
         0u);
 }
 
@@ -179,7 +312,6 @@ TEST_F(MeshoutTest, ExportsEveryObjectInWorldPlacementByDefault)
     const std::string obj = TempDir::read(dir.file("hall.obj"));
     EXPECT_EQ(obj.rfind("#Generated by Meshout\nmtllib hall.mtl\n", 0), 0u) << obj;
     EXPECT_NE(obj.find(kTableInWorld + kLampInWorld), std::string::npos) << obj;
-    EXPECT_EQ(obj.find("usemtl"), std::string::npos);
     EXPECT_EQ(fileCount(), 4u); // age folder, page, OBJ, MTL: no temporary files left
 }
 
@@ -190,7 +322,7 @@ TEST_F(MeshoutTest, NamedObjectsAreExportedAsStored)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "Successfully wrote 1 objects\n");
     EXPECT_EQ(TempDir::read(dir.file("out/t.obj")),
-        "#Generated by Meshout\nmtllib t.mtl\n" + kTableAsStored);
+        "#Generated by Meshout\nmtllib ../t.mtl\n" + kTableAsStored);
     EXPECT_NE(TempDir::read(dir.file("t.mtl")).find(kOak), std::string::npos);
     EXPECT_FALSE(exists("hall.obj"));
 }
@@ -206,8 +338,9 @@ TEST_F(MeshoutTest, OutputsGetTheUsualPermissions)
     EXPECT_EQ(fs::status(dir.file("hall.obj")).permissions(), readable);
     EXPECT_EQ(fs::status(dir.file("hall.mtl")).permissions(), readable);
     // A file that is replaced keeps its own permissions.
-    fs::permissions(dir.file("hall.obj"), fs::perms::owner_read | fs::perms::owner_write
-            | fs::perms::group_read | fs::perms::group_write);
+    fs::permissions(dir.file("hall.obj"),
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read
+            | fs::perms::group_write);
     r = run({ "hall.v2.prp" });
     umask(oldMask);
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -242,6 +375,86 @@ TEST_F(MeshoutTest, FailuresEndWithExitOneAndKeepEarlierExports)
     EXPECT_NE(r.err.find("Error opening nowhere/t.obj for writing!\n"), std::string::npos);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(TempDir::read(dir.file("old.obj")), "earlier export\n");
+}
+
+TEST_F(MeshoutTest, AnObjReaderFindsTheMaterialsAndBindsEveryMeshToItsOwn)
+{
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.path() / "pages");
+    fs::copy_file(dir.file("hall.v2.prp"), dir.file("pages/hall.v2.prp"));
+    fs::create_directories(dir.path() / "out");
+    fs::create_directories(dir.path() / "mats dir");
+    fs::create_directories(dir.path() / "elsewhere");
+    struct Case {
+        std::vector<std::string> args;
+        const char* obj;
+        const char* mtllib;
+    };
+    const Case cases[] = {
+        { { "pages/hall.v2.prp" }, "pages/hall.obj", "mtllib hall.mtl\n" },
+        // Folders apart, and spaces, which a reader takes as part of the name.
+        { { "hall.v2.prp", "-o", "out/hall.obj", "-m", "mats dir/hall mats.mtl" }, "out/hall.obj",
+            "mtllib ../mats dir/hall mats.mtl\n" },
+    };
+    const std::vector<ReadMesh> meshes = {
+        { "Table", "Oak", 3 },
+        { "Lamp", "Frosted Glass", 1 },
+        { "Lamp", "Unlit", 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.obj);
+        ToolResult r = run(c.args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(TempDir::read(dir.file(c.obj)).find(c.mtllib), std::string::npos);
+
+        ReadScene scene = readWithAssimp(dir.file(c.obj), dir.file("elsewhere"));
+        EXPECT_EQ(scene.meshes, meshes);
+        // The MTL file was found: its colours and opacities reached the reader.
+        bool oak = false, glass = false;
+        for (const ReadMaterial& m : scene.materials) {
+            if (m.name == "Oak") {
+                oak = true;
+                EXPECT_EQ(m.diffuse, "0.750000 0.500000 0.250000");
+            } else if (m.name == "Frosted Glass") {
+                glass = true;
+                EXPECT_EQ(m.diffuse, "0.250000 0.500000 1.000000");
+                EXPECT_EQ(m.opacity, "0.250000");
+            }
+        }
+        EXPECT_TRUE(oak && glass) << scene.materials.size() << " materials";
+    }
+}
+
+TEST_F(MeshoutTest, APageWithoutGeometryExportsNothingAndFails)
+{
+    namespace fs = std::filesystem;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "age"))
+        if (entry.path().string().find(SampleAgeInfo::MainPage()) != std::string::npos)
+            fs::copy_file(entry.path(), dir.file("beach.prp"));
+    ASSERT_TRUE(exists("beach.prp"));
+    dir.write("old.obj", "earlier export\n");
+    dir.write("old.mtl", "earlier materials\n");
+    struct Case {
+        std::vector<std::string> args;
+        const char* err;
+    };
+    const Case cases[] = {
+        { { "beach.prp" }, "Nothing was exported: beach.prp holds no geometry\n" },
+        { { "beach.prp", "-o", "old.obj", "-m", "old.mtl" },
+            "Nothing was exported: beach.prp holds no geometry\n" },
+        { { "hall.v2.prp", "-o", "old.obj", "-m", "old.mtl", "No Such" },
+            "Nothing was exported: the objects named hold no geometry in hall.v2.prp\n" },
+    };
+    for (const Case& c : cases) {
+        ToolResult r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << testing::PrintToString(c.args);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("Successfully"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(exists("beach.obj"));
+    EXPECT_FALSE(exists("beach.mtl"));
+    EXPECT_EQ(TempDir::read(dir.file("old.obj")), "earlier export\n");
+    EXPECT_EQ(TempDir::read(dir.file("old.mtl")), "earlier materials\n");
 }
 
 } // namespace
