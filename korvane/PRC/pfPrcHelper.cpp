@@ -8,6 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const size_t kFlushSize = 1 << 16;
@@ -45,13 +49,68 @@ size_t utf8SequenceLength(const unsigned char* p, size_t left)
     return n;
 }
 
-bool needsEscape(const std::string& text)
-{
-    for (unsigned char c : text) {
-        if (c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')
-            return true;
+// Bytes that escaping may change: controls, non-ASCII and the five XML
+// specials.
+struct EscapeTable {
+    bool special[256];
+    EscapeTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            special[c] = c < 0x20 || c >= 0x80 || c == '&' || c == '<' || c == '>' || c == '"'
+                || c == '\'';
     }
-    return false;
+};
+const EscapeTable kEscape;
+
+size_t plainPrefix(const char* text, size_t len)
+{
+    size_t i = 0;
+    while (i < len && !kEscape.special[static_cast<unsigned char>(text[i])])
+        ++i;
+    return i;
+}
+
+// Two upper-case hexadecimal digits per byte.
+struct HexTable {
+    char pairs[512];
+    HexTable()
+    {
+        const char* digits = "0123456789ABCDEF";
+        for (int i = 0; i < 256; ++i) {
+            pairs[2 * i] = digits[i >> 4];
+            pairs[2 * i + 1] = digits[i & 0xF];
+        }
+    }
+};
+const HexTable kHex;
+
+// Writes 2 * n hexadecimal digits of `data` to `out`.
+void hexDigits(char* out, const uint8_t* data, size_t n)
+{
+    size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: split into nibbles, put each high nibble
+    // before its low one, and turn 0-15 into '0'-'9' or 'A'-'F'.
+    const __m128i low4 = _mm_set1_epi8(0x0F);
+    const __m128i nine = _mm_set1_epi8(9);
+    const __m128i zero = _mm_set1_epi8('0');
+    const __m128i letters = _mm_set1_epi8('A' - '0' - 10);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        const __m128i hi = _mm_and_si128(_mm_srli_epi16(bytes, 4), low4);
+        const __m128i lo = _mm_and_si128(bytes, low4);
+        __m128i first = _mm_unpacklo_epi8(hi, lo);
+        __m128i second = _mm_unpackhi_epi8(hi, lo);
+        first = _mm_add_epi8(
+            _mm_add_epi8(first, zero), _mm_and_si128(_mm_cmpgt_epi8(first, nine), letters));
+        second = _mm_add_epi8(
+            _mm_add_epi8(second, zero), _mm_and_si128(_mm_cmpgt_epi8(second, nine), letters));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i), first);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * i + 16), second);
+    }
+#endif
+    for (; i < n; ++i)
+        memcpy(out + 2 * i, kHex.pairs + 2 * data[i], 2);
 }
 
 } // namespace
@@ -68,7 +127,7 @@ pfPrcHelper::~pfPrcHelper()
     try {
         if (fInStartTag)
             endTag();
-        while (!fOpenTags.empty())
+        while (!fTagStarts.empty())
             closeTag();
         if (!fBuffer.empty())
             fStream->write(fBuffer.size(), fBuffer.data());
@@ -81,7 +140,7 @@ pfPrcHelper::~pfPrcHelper()
 void pfPrcHelper::put(const char* text, size_t len)
 {
     fBuffer.append(text, len);
-    if (fBuffer.size() >= kFlushSize || (fOpenTags.empty() && !fInStartTag)) {
+    if (fBuffer.size() >= kFlushSize || (fTagStarts.empty() && !fInStartTag)) {
         fStream->write(fBuffer.size(), fBuffer.data());
         fBuffer.clear();
     }
@@ -89,24 +148,33 @@ void pfPrcHelper::put(const char* text, size_t len)
 
 void pfPrcHelper::indent()
 {
-    fBuffer.append(fOpenTags.size() * 4, ' ');
+    fBuffer.append(fTagStarts.size() * 4, ' ');
 }
 
 plString pfPrcHelper::Escape(const plString& text)
 {
-    return IEscape(text, true);
-}
-
-plString pfPrcHelper::IEscape(const plString& text, bool entities)
-{
     const std::string& in = text.str();
-    if (!needsEscape(in))
+    if (plainPrefix(in.data(), in.size()) == in.size())
         return text;
     std::string out;
-    out.reserve(in.size() + 16);
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(in.data());
-    size_t left = in.size();
+    AppendEscaped(out, in.data(), in.size(), true);
+    return plString(std::move(out));
+}
+
+void pfPrcHelper::AppendEscaped(std::string& out, const char* text, size_t len, bool entities)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    size_t left = len;
     while (left) {
+        // Runs that need no escaping are copied whole.
+        size_t plain = plainPrefix(reinterpret_cast<const char*>(p), left);
+        if (plain) {
+            out.append(reinterpret_cast<const char*>(p), plain);
+            p += plain;
+            left -= plain;
+            if (!left)
+                break;
+        }
         unsigned char c = *p;
         if (!entities && c >= 0x20 && c < 0x80) {
             out += char(c);
@@ -160,7 +228,6 @@ plString pfPrcHelper::IEscape(const plString& text, bool entities)
         ++p;
         --left;
     }
-    return plString(std::move(out));
 }
 
 plString pfPrcHelper::FormatFloat(float value)
@@ -185,85 +252,108 @@ void pfPrcHelper::startTag(const char* name)
     fBuffer += '<';
     fBuffer += name;
     fInStartTag = true;
-    fOpenTags.emplace_back(name);
+    fTagStarts.push_back(fTagNames.size());
+    fTagNames += name;
 }
 
-void pfPrcHelper::writeParam(const char* name, const plString& value)
+void pfPrcHelper::appendParam(const char* name, const char* value, size_t len, bool escape)
 {
     if (!fInStartTag)
         throw hsBadParamException(__FILE__, __LINE__, "PRC attribute written outside a start tag");
     fBuffer += ' ';
     fBuffer += name;
     fBuffer += "=\"";
-    fBuffer += Escape(value).str();
+    if (escape)
+        AppendEscaped(fBuffer, value, len, true);
+    else
+        fBuffer.append(value, len);
     fBuffer += '"';
+}
+
+void pfPrcHelper::writeParam(const char* name, const plString& value)
+{
+    appendParam(name, value.c_str(), value.len(), true);
 }
 
 void pfPrcHelper::writeParam(const char* name, const char* value)
 {
-    writeParam(name, plString(value ? value : ""));
+    appendParam(name, value ? value : "", value ? strlen(value) : 0, true);
 }
 
 void pfPrcHelper::writeParam(const char* name, int value)
 {
     char text[24];
     auto result = std::to_chars(text, text + sizeof(text), value);
-    writeParam(name, plString(text, size_t(result.ptr - text)));
+    appendParam(name, text, size_t(result.ptr - text), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, unsigned int value)
 {
     char text[24];
     auto result = std::to_chars(text, text + sizeof(text), value);
-    writeParam(name, plString(text, size_t(result.ptr - text)));
+    appendParam(name, text, size_t(result.ptr - text), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, long value)
 {
     char text[24];
     auto result = std::to_chars(text, text + sizeof(text), value);
-    writeParam(name, plString(text, size_t(result.ptr - text)));
+    appendParam(name, text, size_t(result.ptr - text), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, unsigned long value)
 {
     char text[24];
     auto result = std::to_chars(text, text + sizeof(text), value);
-    writeParam(name, plString(text, size_t(result.ptr - text)));
+    appendParam(name, text, size_t(result.ptr - text), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, long long value)
 {
     char text[24];
     auto result = std::to_chars(text, text + sizeof(text), value);
-    writeParam(name, plString(text, size_t(result.ptr - text)));
+    appendParam(name, text, size_t(result.ptr - text), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, unsigned long long value)
 {
     char text[24];
     auto result = std::to_chars(text, text + sizeof(text), value);
-    writeParam(name, plString(text, size_t(result.ptr - text)));
+    appendParam(name, text, size_t(result.ptr - text), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, float value)
 {
-    writeParam(name, FormatFloat(value));
+    const plString text = FormatFloat(value);
+    appendParam(name, text.c_str(), text.len(), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, double value)
 {
-    writeParam(name, FormatDouble(value));
+    const plString text = FormatDouble(value);
+    appendParam(name, text.c_str(), text.len(), false);
 }
 
 void pfPrcHelper::writeParam(const char* name, bool value)
 {
-    writeParam(name, plString(value ? "True" : "False"));
+    appendParam(name, value ? "True" : "False", value ? 4 : 5, false);
 }
 
 void pfPrcHelper::writeParamHex(const char* name, unsigned long long value, int digits)
 {
-    writeParam(name, plString::Format("0x%0*llX", digits, value));
+    char text[48] = "0x";
+    auto result = std::to_chars(text + 2, text + sizeof(text), value, 16);
+    size_t len = size_t(result.ptr - (text + 2));
+    const size_t width = digits > 0 ? std::min(size_t(digits), sizeof(text) - 3) : 0;
+    if (len < width) {
+        memmove(text + 2 + (width - len), text + 2, len);
+        memset(text + 2, '0', width - len);
+        len = width;
+    }
+    for (size_t i = 2; i < 2 + len; ++i)
+        if (text[i] >= 'a')
+            text[i] = char(text[i] - 'a' + 'A');
+    appendParam(name, text, 2 + len, false);
 }
 
 void pfPrcHelper::endTag(bool isShort)
@@ -272,7 +362,8 @@ void pfPrcHelper::endTag(bool isShort)
         throw hsBadParamException(__FILE__, __LINE__, "PRC start tag ended twice");
     fInStartTag = false;
     if (isShort) {
-        fOpenTags.pop_back();
+        fTagNames.resize(fTagStarts.back());
+        fTagStarts.pop_back();
         put("/>\n", 3);
     } else {
         put(">\n", 2);
@@ -291,13 +382,14 @@ void pfPrcHelper::closeTag()
         endTag(true);
         return;
     }
-    if (fOpenTags.empty())
+    if (fTagStarts.empty())
         throw hsBadParamException(__FILE__, __LINE__, "PRC closing tag without an open element");
-    std::string name = std::move(fOpenTags.back());
-    fOpenTags.pop_back();
+    const size_t start = fTagStarts.back();
+    fTagStarts.pop_back();
     indent();
     fBuffer += "</";
-    fBuffer += name;
+    fBuffer.append(fTagNames, start, std::string::npos);
+    fTagNames.resize(start);
     put(">\n", 2);
 }
 
@@ -306,31 +398,20 @@ void pfPrcHelper::writeText(const plString& text)
     if (fInStartTag)
         endTag();
     indent();
-    fBuffer += Escape(text).str();
+    AppendEscaped(fBuffer, text.c_str(), text.len(), true);
     put("\n", 1);
 }
 
 void pfPrcHelper::writeHexStream(size_t size, const uint8_t* data)
 {
-    // Two digits per byte from one table; the whole text is sized once.
-    static const struct HexTable {
-        char pairs[512];
-        HexTable()
-        {
-            const char* digits = "0123456789ABCDEF";
-            for (int i = 0; i < 256; ++i) {
-                pairs[2 * i] = digits[i >> 4];
-                pairs[2 * i + 1] = digits[i & 0xF];
-            }
-        }
-    } table;
     if (fInStartTag)
         endTag();
-    const size_t lineIndent = fOpenTags.size() * 4;
+    const size_t lineIndent = fTagStarts.size() * 4;
     const size_t kLine = 32;
     size_t offset = 0;
     while (offset < size) {
-        // A block of lines at a time keeps the buffer near its flush size.
+        // A block of lines at a time keeps the buffer near its flush size;
+        // the block is sized once and filled in place.
         size_t lines = (size - offset + kLine - 1) / kLine;
         if (lines > 2048)
             lines = 2048;
@@ -342,10 +423,8 @@ void pfPrcHelper::writeHexStream(size_t size, const uint8_t* data)
             size_t n = std::min(kLine, size - offset);
             memset(out, ' ', lineIndent);
             out += lineIndent;
-            for (size_t i = 0; i < n; ++i) {
-                memcpy(out, table.pairs + 2 * data[offset + i], 2);
-                out += 2;
-            }
+            hexDigits(out, data + offset, n);
+            out += 2 * n;
             *out++ = '\n';
             offset += n;
         }
@@ -357,7 +436,8 @@ void pfPrcHelper::writeComment(const plString& text)
 {
     if (fInStartTag)
         endTag();
-    std::string body = IEscape(text, false).str();
+    std::string body;
+    AppendEscaped(body, text.c_str(), text.len(), false);
     for (size_t at = body.find("--"); at != std::string::npos; at = body.find("--", at))
         body.replace(at, 2, "- -");
     if (!body.empty() && body.back() == '-')

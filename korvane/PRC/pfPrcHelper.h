@@ -86,14 +86,21 @@ public:
     hsStream* getStream() const { return fStream; }
 
 private:
-    static plString IEscape(const plString& text, bool entities);
+    /// Appends `text` escaped to `out`; without `entities` only the bytes
+    /// XML cannot carry are replaced.
+    static void AppendEscaped(std::string& out, const char* text, size_t len, bool entities);
+    /// Appends ` name="value"` to the open start tag, the value as given.
+    void appendParam(const char* name, const char* value, size_t len, bool escape);
     void indent();
     void put(const char* text, size_t len);
     void put(const std::string& text) { put(text.data(), text.size()); }
 
     hsStream* fStream;
     unsigned fExclude = 0;
-    std::vector<std::string> fOpenTags;
+    // The names of the open elements, back to back, and where each begins:
+    // one buffer instead of a string for every element.
+    std::string fTagNames;
+    std::vector<size_t> fTagStarts;
     bool fInStartTag = false;
     std::string fBuffer;
 };

@@ -3,6 +3,7 @@
 #include "Debug/hsExceptions.h"
 #include "Stream/hsStream.h"
 
+#include <charconv>
 #include <tuple>
 
 plLocation::plLocation(int seqPrefix, int pageNum, uint16_t flags)
@@ -73,7 +74,12 @@ plString plLocation::toString() const
 {
     if (!fState)
         return "N/A";
-    return plString::Format("%d;%d", fSeqPrefix, fPageNum);
+    // Written for every key of a PRC text: kept off printf.
+    char text[32];
+    char* end = std::to_chars(text, text + 12, fSeqPrefix).ptr;
+    *end++ = ';';
+    end = std::to_chars(end, text + sizeof(text), fPageNum).ptr;
+    return plString(text, size_t(end - text));
 }
 
 void plLocation::read(hsStream* S)
