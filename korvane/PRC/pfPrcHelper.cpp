@@ -113,7 +113,95 @@ void hexDigits(char* out, const uint8_t* data, size_t n)
         memcpy(out + 2 * i, kHex.pairs + 2 * data[i], 2);
 }
 
+// Appends `text` escaped to `out` (a std::string or the writer's buffer);
+// without `entities` only the bytes XML cannot carry are replaced.
+template <typename Out> void appendEscaped(Out& out, const char* text, size_t len, bool entities)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    size_t left = len;
+    while (left) {
+        // Runs that need no escaping are copied whole.
+        size_t plain = plainPrefix(reinterpret_cast<const char*>(p), left);
+        if (plain) {
+            out.append(reinterpret_cast<const char*>(p), plain);
+            p += plain;
+            left -= plain;
+            if (!left)
+                break;
+        }
+        unsigned char c = *p;
+        if (!entities && c >= 0x20 && c < 0x80) {
+            out.push_back(char(c));
+            ++p;
+            --left;
+            continue;
+        }
+        switch (c) {
+        case '&':
+            out.append("&amp;");
+            break;
+        case '<':
+            out.append("&lt;");
+            break;
+        case '>':
+            out.append("&gt;");
+            break;
+        case '"':
+            out.append("&quot;");
+            break;
+        case '\'':
+            out.append("&apos;");
+            break;
+        case '\t':
+            out.append("&#x9;");
+            break;
+        case '\n':
+            out.append("&#xA;");
+            break;
+        case '\r':
+            out.append("&#xD;");
+            break;
+        default:
+            if (c < 0x20) {
+                out.append("\xEF\xBF\xBD");
+            } else if (c < 0x80) {
+                out.push_back(char(c));
+            } else {
+                size_t n = utf8SequenceLength(p, left);
+                if (n == 0) {
+                    out.append("\xEF\xBF\xBD");
+                    n = 1;
+                } else {
+                    out.append(reinterpret_cast<const char*>(p), n);
+                }
+                p += n;
+                left -= n;
+                continue;
+            }
+        }
+        ++p;
+        --left;
+    }
+}
+
 } // namespace
+
+pfPrcHelper::Buffer::Buffer()
+    : fData(new char[kFlushSize * 2])
+    , fCapacity(kFlushSize * 2)
+{
+}
+
+void pfPrcHelper::Buffer::grow(size_t n)
+{
+    size_t capacity = fCapacity * 2;
+    while (capacity - fSize < n)
+        capacity *= 2;
+    std::unique_ptr<char[]> data(new char[capacity]);
+    memcpy(data.get(), fData.get(), fSize);
+    fData = std::move(data);
+    fCapacity = capacity;
+}
 
 pfPrcHelper::pfPrcHelper(hsStream* S)
     : fStream(S)
@@ -148,7 +236,8 @@ void pfPrcHelper::put(const char* text, size_t len)
 
 void pfPrcHelper::indent()
 {
-    fBuffer.append(fTagStarts.size() * 4, ' ');
+    const size_t n = fTagStarts.size() * 4;
+    memset(fBuffer.extend(n), ' ', n);
 }
 
 plString pfPrcHelper::Escape(const plString& text)
@@ -157,77 +246,9 @@ plString pfPrcHelper::Escape(const plString& text)
     if (plainPrefix(in.data(), in.size()) == in.size())
         return text;
     std::string out;
-    AppendEscaped(out, in.data(), in.size(), true);
+    out.reserve(in.size() + 16);
+    appendEscaped(out, in.data(), in.size(), true);
     return plString(std::move(out));
-}
-
-void pfPrcHelper::AppendEscaped(std::string& out, const char* text, size_t len, bool entities)
-{
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-    size_t left = len;
-    while (left) {
-        // Runs that need no escaping are copied whole.
-        size_t plain = plainPrefix(reinterpret_cast<const char*>(p), left);
-        if (plain) {
-            out.append(reinterpret_cast<const char*>(p), plain);
-            p += plain;
-            left -= plain;
-            if (!left)
-                break;
-        }
-        unsigned char c = *p;
-        if (!entities && c >= 0x20 && c < 0x80) {
-            out += char(c);
-            ++p;
-            --left;
-            continue;
-        }
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        case '\t':
-            out += "&#x9;";
-            break;
-        case '\n':
-            out += "&#xA;";
-            break;
-        case '\r':
-            out += "&#xD;";
-            break;
-        default:
-            if (c < 0x20) {
-                out += "\xEF\xBF\xBD";
-            } else if (c < 0x80) {
-                out += char(c);
-            } else {
-                size_t n = utf8SequenceLength(p, left);
-                if (n == 0) {
-                    out += "\xEF\xBF\xBD";
-                    n = 1;
-                } else {
-                    out.append(reinterpret_cast<const char*>(p), n);
-                }
-                p += n;
-                left -= n;
-                continue;
-            }
-        }
-        ++p;
-        --left;
-    }
 }
 
 plString pfPrcHelper::FormatFloat(float value)
@@ -249,8 +270,8 @@ void pfPrcHelper::startTag(const char* name)
     if (fInStartTag)
         endTag();
     indent();
-    fBuffer += '<';
-    fBuffer += name;
+    fBuffer.push_back('<');
+    fBuffer.append(name);
     fInStartTag = true;
     fTagStarts.push_back(fTagNames.size());
     fTagNames += name;
@@ -260,14 +281,24 @@ void pfPrcHelper::appendParam(const char* name, const char* value, size_t len, b
 {
     if (!fInStartTag)
         throw hsBadParamException(__FILE__, __LINE__, "PRC attribute written outside a start tag");
-    fBuffer += ' ';
-    fBuffer += name;
-    fBuffer += "=\"";
-    if (escape)
-        AppendEscaped(fBuffer, value, len, true);
-    else
-        fBuffer.append(value, len);
-    fBuffer += '"';
+    const size_t nameLen = strlen(name);
+    if (escape && plainPrefix(value, len) != len) {
+        fBuffer.push_back(' ');
+        fBuffer.append(name, nameLen);
+        fBuffer.append("=\"", 2);
+        appendEscaped(fBuffer, value, len, true);
+        fBuffer.push_back('"');
+        return;
+    }
+    // The common case, in one step: nothing to escape.
+    char* out = fBuffer.extend(nameLen + len + 4);
+    *out++ = ' ';
+    memcpy(out, name, nameLen);
+    out += nameLen;
+    *out++ = '=';
+    *out++ = '"';
+    memcpy(out, value, len);
+    out[len] = '"';
 }
 
 void pfPrcHelper::writeParam(const char* name, const plString& value)
@@ -387,8 +418,8 @@ void pfPrcHelper::closeTag()
     const size_t start = fTagStarts.back();
     fTagStarts.pop_back();
     indent();
-    fBuffer += "</";
-    fBuffer.append(fTagNames, start, std::string::npos);
+    fBuffer.append("</", 2);
+    fBuffer.append(fTagNames.data() + start, fTagNames.size() - start);
     fTagNames.resize(start);
     put(">\n", 2);
 }
@@ -398,7 +429,7 @@ void pfPrcHelper::writeText(const plString& text)
     if (fInStartTag)
         endTag();
     indent();
-    AppendEscaped(fBuffer, text.c_str(), text.len(), true);
+    appendEscaped(fBuffer, text.c_str(), text.len(), true);
     put("\n", 1);
 }
 
@@ -416,9 +447,7 @@ void pfPrcHelper::writeHexStream(size_t size, const uint8_t* data)
         if (lines > 2048)
             lines = 2048;
         size_t bytes = std::min(size - offset, lines * kLine);
-        size_t at = fBuffer.size();
-        fBuffer.resize(at + lines * (lineIndent + 1) + bytes * 2);
-        char* out = &fBuffer[at];
+        char* out = fBuffer.extend(lines * (lineIndent + 1) + bytes * 2);
         for (size_t line = 0; line < lines; ++line) {
             size_t n = std::min(kLine, size - offset);
             memset(out, ' ', lineIndent);
@@ -437,14 +466,14 @@ void pfPrcHelper::writeComment(const plString& text)
     if (fInStartTag)
         endTag();
     std::string body;
-    AppendEscaped(body, text.c_str(), text.len(), false);
+    appendEscaped(body, text.c_str(), text.len(), false);
     for (size_t at = body.find("--"); at != std::string::npos; at = body.find("--", at))
         body.replace(at, 2, "- -");
     if (!body.empty() && body.back() == '-')
         body += ' ';
     indent();
-    fBuffer += "<!-- ";
-    fBuffer += body;
+    fBuffer.append("<!-- ", 5);
+    fBuffer.append(body.data(), body.size());
     put(" -->\n", 5);
 }
 

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 class hsStream;
@@ -86,9 +89,35 @@ public:
     hsStream* getStream() const { return fStream; }
 
 private:
-    /// Appends `text` escaped to `out`; without `entities` only the bytes
-    /// XML cannot carry are replaced.
-    static void AppendEscaped(std::string& out, const char* text, size_t len, bool entities);
+    /// The text not yet handed to the stream. Unlike a string it grows
+    /// without filling what it adds, since every byte is written at once.
+    class Buffer {
+    public:
+        Buffer();
+        size_t size() const { return fSize; }
+        bool empty() const { return fSize == 0; }
+        const char* data() const { return fData.get(); }
+        void clear() { fSize = 0; }
+        /// Counts n more bytes and returns where they go.
+        char* extend(size_t n)
+        {
+            if (n > fCapacity - fSize)
+                grow(n);
+            char* at = fData.get() + fSize;
+            fSize += n;
+            return at;
+        }
+        void append(const char* text, size_t n) { memcpy(extend(n), text, n); }
+        void append(const char* text) { append(text, strlen(text)); }
+        void push_back(char c) { *extend(1) = c; }
+
+    private:
+        void grow(size_t n);
+        std::unique_ptr<char[]> fData;
+        size_t fSize = 0;
+        size_t fCapacity = 0;
+    };
+
     /// Appends ` name="value"` to the open start tag, the value as given.
     void appendParam(const char* name, const char* value, size_t len, bool escape);
     void indent();
@@ -102,7 +131,7 @@ private:
     std::string fTagNames;
     std::vector<size_t> fTagStarts;
     bool fInStartTag = false;
-    std::string fBuffer;
+    Buffer fBuffer;
 };
 
 #endif
