@@ -10,7 +10,7 @@
 # turns timing Textdump writing its PRC text, SearchTool finding a pattern
 # that occurs once, and `cat` of Textdump's PRC output through `grep -c` for
 # the same pattern; prints the medians and the ratios (target: SearchTool at
-# most 3 times grep).
+# most 2 times grep).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -67,4 +67,4 @@ echo "  Textdump:             $(seconds "$t") s"
 echo "  SearchTool:           $(seconds "$s") s"
 echo "  cat | grep -c:        $(seconds "$g") s"
 awk -v a="$t" -v b="$g" 'BEGIN { printf "  ratio Textdump/grep:   %.2f\n", a / b }'
-awk -v a="$s" -v b="$g" 'BEGIN { printf "  ratio SearchTool/grep: %.2f (target <= 3)\n", a / b }'
+awk -v a="$s" -v b="$g" 'BEGIN { printf "  ratio SearchTool/grep: %.2f (target <= 2)\n", a / b }'
