@@ -170,7 +170,7 @@ int main(int argc, char** argv)
             // A second object of one class and name would make both of them
             // unreachable by name, here and in the engine.
             const plKey key = keyed->getKey();
-            for (const plKey& existing : mgr.getKeys(location, key->getType(), false)) {
+            for (const plKey& existing : mgr.getKeys(location, key->getType(), true)) {
                 if (existing != key && existing->getName() == key->getName()) {
                     fprintf(stderr, "The page already holds %s:%s\n", obj->ClassName(),
                         key->getName().c_str());
