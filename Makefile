@@ -1,5 +1,7 @@
 # make run   install what is missing, build, open Pagewright on the sample age
 # make test  install what is missing, build both trees, run every test
+# make golden rewrite tests/fixtures/golden from the sample generator, after
+#             a deliberate change of the sample age or of a written form
 #
 # build/      everything, with the Qt programs
 # build-asan/ the library, KorvaneNet, the decompiler and the console tools
@@ -11,7 +13,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 
-.PHONY: all deps build build-asan build-tsan test run clean
+.PHONY: all deps build build-asan build-tsan test run golden clean
 
 all: build
 
@@ -43,6 +45,11 @@ test: build build-asan build-tsan
 
 run: build
 	@sh scripts/run.sh $(BUILD)
+
+golden: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) --target make-sample-age -j $(JOBS)
+	rm -rf tests/fixtures/golden
+	$(BUILD)/bin/make-sample-age --golden tests/fixtures/golden >/dev/null
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
