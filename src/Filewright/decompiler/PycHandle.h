@@ -3,6 +3,7 @@
 
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 // A counted reference to a loaded object or a syntax-tree node. The object
 // carries its own plain counter (`refCount`), so a handle is one pointer wide
@@ -95,8 +96,37 @@ private:
     }
     static void releaseObject(T* object)
     {
-        if (object && --object->refCount == 0)
-            delete object;
+        if (!object || --object->refCount != 0)
+            return;
+        // Deleting an object releases the handles it holds, which may delete
+        // more: a chain of nodes as long as a hostile file makes it would be
+        // deleted by a recursion as deep. What comes free during a deletion
+        // waits in a list that the outermost deletion works through.
+        DeletionQueue& queue = deletionQueue();
+        if (queue.active) {
+            queue.pending.push_back(object);
+            return;
+        }
+        queue.active = true;
+        delete object;
+        while (!queue.pending.empty()) {
+            T* next = queue.pending.back();
+            queue.pending.pop_back();
+            delete next;
+        }
+        queue.active = false;
+    }
+
+    // One per handle class; like all of the decompiler's state it serves one
+    // thread. It is never destroyed, so that handles released at exit find it.
+    struct DeletionQueue {
+        bool active = false;
+        std::vector<T*> pending;
+    };
+    static DeletionQueue& deletionQueue()
+    {
+        static DeletionQueue* queue = new DeletionQueue;
+        return *queue;
     }
 
     T* m_object = nullptr;

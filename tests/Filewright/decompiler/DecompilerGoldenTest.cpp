@@ -126,6 +126,7 @@ const HostileFile kHostileFiles[] = {
     { "deep-stack-in-nested-ifs.pyc", "Blocks keep more values than the code can hold\n" },
     // Its source may take 1 MB and 64 times the file's size.
     { "repeated-large-constant.pyc", "Output cut after ", 8 << 20 },
+    { "long-unary-chain.pyc", "Expressions nested deeper than 1000 levels\n" },
     { "long-and-chain.pyc", "" },
 };
 

@@ -111,6 +111,13 @@ def repeated_large_constant():
     return replace_code(code, consts=(None, 'x' * 8192))
 
 
+def long_unary_chain():
+    # x = not not ... a, fifty thousand deep: deleting the chain of nodes
+    # recursed as deep as it is long.
+    body = op('LOAD_NAME', 0) + chr(12) * 50000 + op('STORE_NAME', 1)
+    return module_code(body + op('LOAD_CONST', 0) + op('RETURN_VALUE'), ('a', 'x'))
+
+
 def long_and_chain():
     # A real program: x = a and a and ... three thousand times.
     return compile('x = ' + 'a and ' * 3000 + 'a\n', 'x.py', 'exec')
@@ -123,6 +130,7 @@ for name, build in [('lying-argcount.pyc', lying_argcount),
                     ('deep-conditional-expression.pyc', deep_conditional_expression),
                     ('deep-stack-in-nested-ifs.pyc', deep_stack_in_nested_ifs),
                     ('repeated-large-constant.pyc', repeated_large_constant),
+                    ('long-unary-chain.pyc', long_unary_chain),
                     ('long-and-chain.pyc', long_and_chain)]:
     write(name, build())
     print('wrote %s' % name)
