@@ -96,31 +96,39 @@ private:
     }
     static void releaseObject(T* object)
     {
-        if (!object || --object->refCount != 0)
-            return;
+        if (object && --object->refCount == 0)
+            destroy(object);
+    }
+
+    // Kept out of line: releasing is inlined everywhere, deleting is rare.
+    [[gnu::noinline]] static void destroy(T* object)
+    {
         // Deleting an object releases the handles it holds, which may delete
         // more: a chain of nodes as long as a hostile file makes it would be
-        // deleted by a recursion as deep. What comes free during a deletion
+        // deleted by a recursion as deep. Past a small depth what comes free
         // waits in a list that the outermost deletion works through.
         DeletionQueue& queue = deletionQueue();
-        if (queue.active) {
+        if (queue.depth >= maxDeletionDepth) {
             queue.pending.push_back(object);
             return;
         }
-        queue.active = true;
+        ++queue.depth;
         delete object;
-        while (!queue.pending.empty()) {
-            T* next = queue.pending.back();
-            queue.pending.pop_back();
-            delete next;
+        if (queue.depth == 1) {
+            while (!queue.pending.empty()) {
+                T* next = queue.pending.back();
+                queue.pending.pop_back();
+                delete next;
+            }
         }
-        queue.active = false;
+        --queue.depth;
     }
 
     // One per handle class; like all of the decompiler's state it serves one
     // thread. It is never destroyed, so that handles released at exit find it.
+    static constexpr int maxDeletionDepth = 64;
     struct DeletionQueue {
-        bool active = false;
+        int depth = 0;
         std::vector<T*> pending;
     };
     static DeletionQueue& deletionQueue()

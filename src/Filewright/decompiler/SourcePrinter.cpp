@@ -96,41 +96,49 @@ namespace {
 // stack of a thread.
 constexpr int maxPrintDepth = 1000;
 
-void write(const char* text, size_t size, std::FILE* stream)
+// Writes to the output stream within the bound of the decompilation.
+void emit(const char* text, size_t size)
 {
-    if (stream != outputStream()) {
-        std::fwrite(text, 1, size, stream);
+    if (size <= outputLimit - outputWritten) {
+        outputWritten += size;
+        std::fwrite(text, 1, size, outputStream());
         return;
     }
     if (outputWritten >= outputLimit)
         return;
-    if (size > outputLimit - outputWritten) {
-        std::fprintf(stderr, "Output cut after %zu bytes\n", outputLimit);
-        size = outputLimit - outputWritten;
-        treeComplete = false;
-    }
-    outputWritten += size;
-    std::fwrite(text, 1, size, stream);
-}
-
-void write(const std::string& text, std::FILE* stream)
-{
-    write(text.data(), text.size(), stream);
+    std::fprintf(stderr, "Output cut after %zu bytes\n", outputLimit);
+    treeComplete = false;
+    std::fwrite(text, 1, outputLimit - outputWritten, outputStream());
+    outputWritten = outputLimit;
 }
 
 void out(const char* text)
 {
-    write(text, std::strlen(text), outputStream());
+    emit(text, std::strlen(text));
 }
 
 void out(const std::string& text)
 {
-    write(text, outputStream());
+    emit(text.data(), text.size());
 }
 
 void outChar(char c)
 {
-    write(&c, 1, outputStream());
+    if (outputWritten < outputLimit) {
+        ++outputWritten;
+        std::fputc(c, outputStream());
+    } else {
+        emit(&c, 1);
+    }
+}
+
+// A literal for another stream is written whole.
+void writeLiteral(const std::string& literal, std::FILE* stream)
+{
+    if (stream == outputStream())
+        emit(literal.data(), literal.size());
+    else
+        std::fwrite(literal.data(), 1, literal.size(), stream);
 }
 
 void markIncomplete()
@@ -329,7 +337,7 @@ void printString(PycHandle<PycString> string, char prefix, bool triple, std::FIL
         literal.push_back(prefix);
     if (!string || string->data.empty()) {
         literal += "''";
-        write(literal, stream);
+        writeLiteral(literal, stream);
         return;
     }
     const std::string& text = string->data;
@@ -393,7 +401,7 @@ void printString(PycHandle<PycString> string, char prefix, bool triple, std::FIL
         }
     }
     literal += quotes;
-    write(literal, stream);
+    writeLiteral(literal, stream);
 }
 
 std::string floatText(double value)

@@ -8,6 +8,7 @@
 #include "NodeStack.h"
 #include "PycCode.h"
 #include "PycCodeFile.h"
+#include "PycOpcodes.h"
 #include "PycString.h"
 
 #include <cstdio>
@@ -74,12 +75,65 @@ private:
 
     // ---- decoded instructions, value stack, blocks, opcode rules (StackMachine.cpp)
     static int binaryOperator(int opcode);
-    static bool isConditionalJump(int opcode);
-    static bool isPopJump(int opcode);
-    static bool isOrPopJump(int opcode);
-    static bool jumpsOnTrue(int opcode);
-    static bool isRelativeJump(int opcode);
-    static bool isAbsoluteJump(int opcode);
+    static bool isConditionalJump(int opcode)
+    {
+        switch (opcode) {
+        case Pyc::JUMP_IF_FALSE:
+        case Pyc::JUMP_IF_TRUE:
+        case Pyc::JUMP_IF_FALSE_OR_POP:
+        case Pyc::JUMP_IF_TRUE_OR_POP:
+        case Pyc::POP_JUMP_IF_FALSE:
+        case Pyc::POP_JUMP_IF_TRUE:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool isPopJump(int opcode)
+    {
+        return opcode == Pyc::POP_JUMP_IF_FALSE || opcode == Pyc::POP_JUMP_IF_TRUE;
+    }
+    static bool isOrPopJump(int opcode)
+    {
+        return opcode == Pyc::JUMP_IF_FALSE_OR_POP || opcode == Pyc::JUMP_IF_TRUE_OR_POP;
+    }
+    // True for a conditional jump that is taken when its value is true.
+    static bool jumpsOnTrue(int opcode)
+    {
+        return opcode == Pyc::JUMP_IF_TRUE || opcode == Pyc::JUMP_IF_TRUE_OR_POP
+            || opcode == Pyc::POP_JUMP_IF_TRUE;
+    }
+    static bool isRelativeJump(int opcode)
+    {
+        switch (opcode) {
+        case Pyc::JUMP_FORWARD:
+        case Pyc::JUMP_IF_FALSE:
+        case Pyc::JUMP_IF_TRUE:
+        case Pyc::SETUP_LOOP:
+        case Pyc::SETUP_EXCEPT:
+        case Pyc::SETUP_FINALLY:
+        case Pyc::SETUP_WITH:
+        case Pyc::FOR_ITER:
+        case Pyc::FOR_LOOP:
+            return true;
+        default:
+            return false;
+        }
+    }
+    static bool isAbsoluteJump(int opcode)
+    {
+        switch (opcode) {
+        case Pyc::JUMP_ABSOLUTE:
+        case Pyc::JUMP_IF_FALSE_OR_POP:
+        case Pyc::JUMP_IF_TRUE_OR_POP:
+        case Pyc::POP_JUMP_IF_FALSE:
+        case Pyc::POP_JUMP_IF_TRUE:
+        case Pyc::CONTINUE_LOOP:
+            return true;
+        default:
+            return false;
+        }
+    }
     static bool isExpressionOpcode(int opcode);
     // A name the compiler made up ("_[1]"), which the source never names.
     static bool isHiddenName(const PycHandle<PycObject>& name);
