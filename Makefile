@@ -12,6 +12,10 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
+# ThreadSanitizer needs a narrow address layout; some kernels randomise more
+# bits than it can map around, so its tests run without randomisation where
+# the kernel lets us turn it off.
+NO_ASLR := $(shell setarch $$(uname -m) -R true 2>/dev/null && echo setarch $$(uname -m) -R)
 
 .PHONY: all deps build build-asan build-tsan test run golden clean
 
@@ -41,7 +45,7 @@ build-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 test: build build-asan build-tsan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
-	ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	$(NO_ASLR) ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 
 run: build
 	@sh scripts/run.sh $(BUILD)
