@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCollator>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -424,7 +425,7 @@ void PagewrightMain::loadFile(const QString& givenPath)
     fResMgr.SetProgressFunc(nullptr);
     fResMgr.SetPageUnloadFunc(*previousUnload);
     reconcileUnloadedPages();
-    fBrowserTree->sortItems(0, Qt::AscendingOrder);
+    sortBrowser();
 }
 
 plPageInfo* PagewrightMain::agePage(const plLocation& loc, const QString& file)
@@ -532,14 +533,82 @@ QPlasmaTreeItem* PagewrightMain::addPageToTree(plPageInfo* page, const QString& 
     for (short type : types) {
         QPlasmaTreeItem* folder = new QPlasmaTreeItem(pageItem);
         folder->setText(0, classDisplayName(type));
-        const std::vector<plKey> keys = fResMgr.getKeys(loc, type, true);
-        for (const plKey& key : keys)
-            new QPlasmaTreeItem(folder, key);
+        folder->addChildren(sortedObjectItems(fResMgr.getKeys(loc, type, true)));
     }
     pageItem->setFileName(fileName);
     if (showAgain)
         treeItemChanged(fBrowserTree->currentItem(), nullptr);
     return pageItem;
+}
+
+void PagewrightMain::sortBrowser(QTreeWidgetItem* objectFolder)
+{
+    // The same order as sorting the whole tree by column 0: object items
+    // are made in order (sortedObjectItems), so only the levels above them
+    // and a folder that just took a new item need sorting, which keeps a
+    // page of a great many objects quick to show.
+    fBrowserTree->invisibleRootItem()->sortChildren(0, Qt::AscendingOrder);
+    for (int a = 0; a < fBrowserTree->topLevelItemCount(); ++a) {
+        QTreeWidgetItem* ageItem = fBrowserTree->topLevelItem(a);
+        ageItem->sortChildren(0, Qt::AscendingOrder);
+        for (int p = 0; p < ageItem->childCount(); ++p)
+            ageItem->child(p)->sortChildren(0, Qt::AscendingOrder);
+    }
+    if (objectFolder)
+        objectFolder->sortChildren(0, Qt::AscendingOrder);
+}
+
+QList<QTreeWidgetItem*> PagewrightMain::sortedObjectItems(const std::vector<plKey>& keys)
+{
+    // The order the browser's sort gives: its collation, equal names in
+    // filing order. Keys filed in that order already (as a page written
+    // in name order is) need one look each; others are sorted by collation
+    // keys worked out once per name instead of at every comparison.
+    const QCollator collator;
+    std::vector<QString> names;
+    names.reserve(keys.size());
+    for (const plKey& key : keys)
+        names.push_back(toQString(key->getName()));
+    std::vector<uint32_t> order(keys.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = uint32_t(i);
+    bool inOrder = true;
+    for (size_t i = 1; i < names.size() && inOrder; ++i)
+        inOrder = collator.compare(names[i - 1], names[i]) <= 0;
+    if (!inOrder) {
+        std::vector<QCollatorSortKey> sortKeys;
+        sortKeys.reserve(names.size());
+        for (const QString& name : names)
+            sortKeys.push_back(collator.sortKey(name));
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+            const int c = sortKeys[a].compare(sortKeys[b]);
+            return c != 0 ? c < 0 : a < b;
+        });
+    }
+    // Items made without a parent and handed over in one go cost the model
+    // one insertion instead of signals for each.
+    QList<QTreeWidgetItem*> items;
+    items.reserve(int(keys.size()));
+    for (uint32_t i : order)
+        items.append(new QPlasmaTreeItem(static_cast<QTreeWidgetItem*>(nullptr), keys[i]));
+    return items;
+}
+
+void PagewrightMain::addObjectItem(QTreeWidgetItem* folder, const plKey& key)
+{
+    // Where a sort of the folder would put it: after every item whose name
+    // does not come after its own.
+    const QString name = toQString(key->getName());
+    int low = 0;
+    int high = folder->childCount();
+    while (low < high) {
+        const int mid = (low + high) / 2;
+        if (QString::localeAwareCompare(name, folder->child(mid)->text(0)) < 0)
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    folder->insertChild(low, new QPlasmaTreeItem(static_cast<QTreeWidgetItem*>(nullptr), key));
 }
 
 QPlasmaTreeItem* PagewrightMain::classFolder(const plLocation& loc, short classIndex)
@@ -1066,7 +1135,7 @@ void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
 
     if (sort) {
         QSignalBlocker blocker(fBrowserTree);
-        fBrowserTree->sortItems(0, Qt::AscendingOrder);
+        sortBrowser(item->type() == QPlasmaTreeItem::kObject ? item->parent() : nullptr);
     }
 }
 
@@ -1143,7 +1212,7 @@ void PagewrightMain::newPage()
         + (PlasmaVer::IsDistrictFamily(ver) ? QStringLiteral("_District") : QString())
         + QStringLiteral("_") + pageName->text();
     addPageToTree(page, fileName);
-    fBrowserTree->sortItems(0, Qt::AscendingOrder);
+    sortBrowser();
 }
 
 bool PagewrightMain::storePage(plPageInfo* page, const QString& fileName)
@@ -1570,8 +1639,8 @@ void PagewrightMain::treeImport()
             fResMgr.getKeyCollector().MoveKey(key, loc);
             created.release();
             notePageChanged(loc);
-            new QPlasmaTreeItem(classFolder(loc, key->getType()), key);
-            fBrowserTree->sortItems(0, Qt::AscendingOrder);
+            addObjectItem(classFolder(loc, key->getType()), key);
+            sortBrowser();
         } catch (const std::exception& ex) {
             Prompts::critical(this, tr("Error"),
                 tr("Error Importing File %1:\n%2").arg(file, QString::fromUtf8(ex.what())));
@@ -1634,8 +1703,8 @@ void PagewrightMain::createNewObject()
         fResMgr.AddObject(newLoc, keyed);
         created.release();
         notePageChanged(newLoc);
-        new QPlasmaTreeItem(classFolder(newLoc, newType), keyed->getKey());
-        fBrowserTree->sortItems(0, Qt::AscendingOrder);
+        addObjectItem(classFolder(newLoc, newType), keyed->getKey());
+        sortBrowser();
         openObjectForm(keyed, -1);
     });
 }

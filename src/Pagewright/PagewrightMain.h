@@ -139,6 +139,13 @@ private:
     /// Reads the age's textures or built-in page from folder when it is there.
     void loadCompanion(const QString& ageName, const QString& folder, const char* suffix);
     QPlasmaTreeItem* ageItemNamed(const QString& ageName) const;
+    /// Sorts the browser as sorting it whole by column 0 would, given that
+    /// every folder's object items are in order but objectFolder's.
+    void sortBrowser(QTreeWidgetItem* objectFolder = nullptr);
+    /// New object items for keys, in the browser's sort order.
+    static QList<QTreeWidgetItem*> sortedObjectItems(const std::vector<plKey>& keys);
+    /// Adds an object item for key to folder where the sort puts it.
+    static void addObjectItem(QTreeWidgetItem* folder, const plKey& key);
     /// The loaded page at loc, else the page read from file.
     plPageInfo* agePage(const plLocation& loc, const QString& file);
     /// Rebuilds the property pane: 0 none, 1 age, 2 page, 3 object.

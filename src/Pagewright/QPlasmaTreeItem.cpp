@@ -34,8 +34,19 @@ QPlasmaTreeItem::QPlasmaTreeItem(QTreeWidgetItem* parent, const plKey& key)
     : QTreeWidgetItem(parent, kObject)
     , fKey(key)
 {
-    setText(0, toQString(key->getName()));
-    setIcon(0, classIcon(key->getType()));
+}
+
+QVariant QPlasmaTreeItem::data(int column, int role) const
+{
+    if (type() == kObject && column == 0 && fKey.exists()) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return toQString(fKey->getName());
+        if (role == Qt::DecorationRole) {
+            const QIcon icon = classIcon(fKey->getType());
+            return icon.isNull() ? QVariant() : QVariant(icon);
+        }
+    }
+    return QTreeWidgetItem::data(column, role);
 }
 
 plCreatable* QPlasmaTreeItem::object() const

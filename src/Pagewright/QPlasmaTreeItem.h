@@ -20,8 +20,13 @@ public:
     QPlasmaTreeItem(QTreeWidget* parent, const QString& ageName);
     /// A page item under its age; the resource manager keeps owning the page.
     QPlasmaTreeItem(QTreeWidgetItem* parent, plPageInfo* page);
-    /// An object item under its class folder.
+    /// An object item under its class folder. Its text is the key's object
+    /// name and its icon the class's, both read from the key when shown:
+    /// the item stores nothing but the key, so that a page of a great many
+    /// objects fills the browser quickly.
     QPlasmaTreeItem(QTreeWidgetItem* parent, const plKey& key);
+
+    QVariant data(int column, int role) const override;
 
     /// The object the key of an object item refers to (null when not loaded).
     plCreatable* object() const;

@@ -1,3 +1,4 @@
+#include "ClassNames.h"
 #include "Debug/plDebug.h"
 #include "LoadProgress.h"
 #include "Objects/plCreatable.h"
@@ -396,6 +397,39 @@ private slots:
         window.browser()->setCurrentItem(other);
         window.treeClose();
         QCOMPARE(topTexts(window.browser()), QStringList());
+    }
+
+    void objectsStandInTheOrderOfTheBrowsersOwnSort()
+    {
+        IsolatedSettings settings;
+        ScriptedPrompts prompts;
+        TempDir dir;
+        const QString file = tempPath(dir, "Foo_Bar.prp");
+        // Filed out of order: case, accents, digits, an empty name, other
+        // scripts and a name given twice.
+        writePageFile(file, PlasmaVer::PotS, "Foo", "Bar", 5, 0,
+            { { 1, "b" }, { 1, "B" }, { 1, "a" }, { 1, "\xC3\x81" }, { 1, "\xC3\xA4" },
+                { 1, "z10" }, { 1, "z9" }, { 1, "Zebra" }, { 1, "a" }, { 1, "" },
+                { 1, "\xE6\x97\xA5\xE6\x9C\xAC" }, { 1, "Object 10" }, { 1, "Object 2" },
+                { 7, "m" }, { 7, "M" }, { 7, "l" } });
+        PagewrightMain window;
+        window.openPath(file);
+        QTreeWidgetItem* page = window.pageItem(location(5, 0));
+        auto shown = [&] {
+            std::vector<QTreeWidgetItem*> items;
+            for (int f = 0; f < page->childCount(); ++f)
+                for (int o = 0; o < page->child(f)->childCount(); ++o)
+                    items.push_back(page->child(f)->child(o));
+            return items;
+        };
+        const std::vector<QTreeWidgetItem*> before = shown();
+        QCOMPARE(before.size(), size_t(16));
+        window.browser()->sortItems(0, Qt::AscendingOrder);
+        QVERIFY(shown() == before);
+        // Text and icon come from the key.
+        const plKey first = plasmaItem(before[0])->key();
+        QCOMPARE(before[0]->text(0), toQString(first->getName()));
+        QCOMPARE(before[0]->icon(0).cacheKey(), classIcon(first->getType()).cacheKey());
     }
 
     void theProgressDialogNamesEachPage()
