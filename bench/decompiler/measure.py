@@ -6,12 +6,15 @@ decompile-pyc on the compiled file, compile the output again and compare the
 two code objects (instructions with their constants and names, argument
 counts, flags and variable names, recursively through nested code).
 
-    python2.7 measure.py DECOMPILE_PYC [--stdlib] [--list] [FILE.py ...]
+    python2.7 measure.py DECOMPILE_PYC [--stdlib] [--corpus DIR] [--list] [FILE.py ...]
 
 --stdlib adds every module of this interpreter's standard library (without
-its test suites); --list prints one line per file that is not equal.
+its test suites); --corpus DIR adds every .py file below DIR, counting each
+folder directly below DIR as a package of its own (fetch-corpus.sh makes such
+a folder); --list prints one line per file that is not equal. Files that are
+not valid Python 2.7 are skipped.
 Prints: files loaded, decompiled without warning, output that compiles,
-code objects equal.
+code objects equal; with more than one package also a line per package.
 """
 import dis
 import imp
@@ -130,42 +133,84 @@ def first_difference(a, b, path='<module>'):
     return '%s: docstring or argument names differ' % path
 
 
+KEYS = ('files', 'loaded', 'clean', 'compiles', 'equal')
+
+
+def corpus_sources(root):
+    """(package, path) for every .py file below root, the package being the
+    folder directly below root."""
+    found = []
+    for package in sorted(os.listdir(root)):
+        top = os.path.join(root, package)
+        if not os.path.isdir(top) or package.startswith('.') or package == 'downloads':
+            continue
+        for folder, dirs, files in os.walk(top):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith('.py'):
+                    found.append((package, os.path.join(folder, name)))
+    return found
+
+
+def measure_file(decompiler, source, pyc, listing):
+    """The stages one source file passes: None when it is not Python 2.7,
+    else a list of the keys it reached."""
+    try:
+        text = open(source).read()
+        original = compile(text, os.path.basename(source), 'exec')
+    except (SyntaxError, TypeError, ValueError):
+        return None
+    reached = ['files']
+    write_pyc(original, pyc)
+    process = subprocess.Popen([decompiler, pyc], stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    output, errors = process.communicate()
+    if process.returncode != 0:
+        if listing:
+            print('LOAD    %s: %s' % (source, errors.strip().splitlines()[-1:]))
+        return reached
+    reached.append('loaded')
+    if WARNING not in output and not errors:
+        reached.append('clean')
+    try:
+        rebuilt = compile(output, os.path.basename(source), 'exec')
+    except (SyntaxError, TypeError, ValueError) as error:
+        if listing:
+            print('COMPILE %s: %s' % (source, error))
+        return reached
+    reached.append('compiles')
+    if code_key(original) == code_key(rebuilt):
+        reached.append('equal')
+    elif listing:
+        print('DIFFER  %s: %s' % (source, first_difference(original, rebuilt)))
+    return reached
+
+
 def measure(decompiler, sources, listing):
-    counts = dict(files=0, loaded=0, clean=0, compiles=0, equal=0)
+    """Counts per package for (package, path) pairs, in the packages' order."""
+    counts = {}
+    order = []
     work = tempfile.mkdtemp(prefix='measure-')
-    for source in sources:
-        try:
-            text = open(source).read()
-            original = compile(text, os.path.basename(source), 'exec')
-        except (SyntaxError, TypeError, ValueError):
-            continue  # not a Python 2.7 module
-        counts['files'] += 1
-        pyc = os.path.join(work, 'module.pyc')
-        write_pyc(original, pyc)
-        process = subprocess.Popen([decompiler, pyc], stdout=subprocess.PIPE,
-                                   stderr=subprocess.PIPE)
-        output, errors = process.communicate()
-        if process.returncode != 0:
-            if listing:
-                print('LOAD    %s: %s' % (source, errors.strip().splitlines()[-1:]))
-            continue
-        counts['loaded'] += 1
-        if WARNING not in output and not errors:
-            counts['clean'] += 1
-        try:
-            rebuilt = compile(output, os.path.basename(source), 'exec')
-        except (SyntaxError, TypeError, ValueError) as error:
-            if listing:
-                print('COMPILE %s: %s' % (source, error))
-            continue
-        counts['compiles'] += 1
-        if code_key(original) == code_key(rebuilt):
-            counts['equal'] += 1
-        elif listing:
-            print('DIFFER  %s: %s' % (source, first_difference(original, rebuilt)))
-    os.remove(os.path.join(work, 'module.pyc')) if os.path.exists(os.path.join(work, 'module.pyc')) else None
-    os.rmdir(work)
-    return counts
+    pyc = os.path.join(work, 'module.pyc')
+    try:
+        for package, source in sources:
+            reached = measure_file(decompiler, source, pyc, listing)
+            if reached is None:
+                continue
+            if package not in counts:
+                counts[package] = dict((key, 0) for key in KEYS)
+                order.append(package)
+            for key in reached:
+                counts[package][key] += 1
+    finally:
+        if os.path.exists(pyc):
+            os.remove(pyc)
+        os.rmdir(work)
+    return [(package, counts[package]) for package in order]
+
+
+def percent(part, whole):
+    return 100.0 * part / (whole or 1)
 
 
 def main(argv):
@@ -174,15 +219,33 @@ def main(argv):
         return 2
     decompiler = argv[1]
     listing = '--list' in argv
-    sources = [a for a in argv[2:] if not a.startswith('--')]
-    if '--stdlib' in argv:
-        sources += stdlib_sources()
-    counts = measure(decompiler, sources, listing)
-    total = counts['files'] or 1
+    sources = []
+    args = iter(argv[2:])
+    for arg in args:
+        if arg == '--corpus':
+            root = next(args, None)
+            if root is None or not os.path.isdir(root):
+                sys.stderr.write('measure.py: --corpus needs a folder (see fetch-corpus.sh)\n')
+                return 2
+            sources += corpus_sources(root)
+        elif arg == '--stdlib':
+            sources += [('stdlib', path) for path in stdlib_sources()]
+        elif not arg.startswith('--'):
+            sources.append(('files', arg))
+    packages = measure(decompiler, sources, listing)
+    total = dict((key, sum(c[key] for _, c in packages)) for key in KEYS)
+    if len(packages) > 1:
+        print('%-14s %6s %6s %6s %8s %6s %7s' % ('package', 'files', 'loaded', 'clean',
+                                                'compiles', 'equal', 'equal%'))
+        for package, c in packages:
+            print('%-14s %6d %6d %6d %8d %6d %6.1f%%' % (
+                package, c['files'], c['loaded'], c['clean'], c['compiles'], c['equal'],
+                percent(c['equal'], c['files'])))
+        print('')
     for key, label in (('loaded', 'loaded'), ('clean', 'decompiled without warning'),
                        ('compiles', 'output compiles'), ('equal', 'code objects equal')):
-        print('%-28s %5d of %5d  (%.1f%%)' % (label, counts[key], counts['files'],
-                                             100.0 * counts[key] / total))
+        print('%-28s %5d of %5d  (%.1f%%)' % (label, total[key], total['files'],
+                                             percent(total[key], total['files'])))
     return 0
 
 
