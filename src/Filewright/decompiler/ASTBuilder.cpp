@@ -93,6 +93,20 @@ NodeRef lambdaValue(const std::vector<NodeRef>& statements, size_t from)
     return new ASTTernary(condition, value, otherwise);
 }
 
+// True when the line table gives one line 255 bytes of code or more (the
+// table stores such a step as a byte step of 255 and the rest).
+bool hasLongLine(const PycHandle<PycCode>& code)
+{
+    auto table = code->lineTable.cast<PycString>();
+    if (!table)
+        return false;
+    for (size_t i = 0; i < table->data.size(); i += 2) {
+        if ((unsigned char)table->data[i] == 255)
+            return true;
+    }
+    return false;
+}
+
 void writeGlobals(const PycHandle<PycCode>& code)
 {
     if (code->globalNames.empty())
@@ -138,6 +152,8 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
     const bool outerComplete = treeComplete;
     const bool lambdaBody = inLambdaBody;
     const bool outerUnicodeLiterals = unicodeLiterals;
+    const bool outerWrapLongLines = wrapLongLines;
+    wrapLongLines = !hasLongLine(code);
     // The future flag that makes plain literals unicode (2.6 and later).
     unicodeLiterals = file.majorVersion == 2 && (code->flags & 0x20000);
 
@@ -232,6 +248,7 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
         std::fputs("# WARNING: Codeloom incomplete\n", outputStream());
     }
     unicodeLiterals = outerUnicodeLiterals;
+    wrapLongLines = outerWrapLongLines;
     // An incomplete lambda makes the statement around it incomplete.
     treeComplete = outerComplete && (complete || !lambdaBody);
 }

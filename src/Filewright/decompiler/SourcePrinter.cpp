@@ -67,6 +67,7 @@ bool printLineOpen = false;
 bool inLambdaBody = false;
 bool defHeaderPending = false;
 bool unicodeLiterals = false;
+bool wrapLongLines = true;
 
 void limitOutput(size_t limit)
 {
@@ -88,6 +89,7 @@ void resetPrinterState()
     inLambdaBody = false;
     defHeaderPending = false;
     unicodeLiterals = false;
+    wrapLongLines = true;
 }
 
 namespace {
@@ -112,18 +114,53 @@ void emit(const char* text, size_t size)
     outputWritten = outputLimit;
 }
 
+// Where the printer stands on the current output line: its column and the
+// brackets open on it. Every text but string literals passes through out()
+// (literals only move the column), so the brackets counted are the source's
+// own. Long lines wrap with them (see wrapLine).
+int outputColumn = 0;
+int openBrackets = 0;
+
+void track(const char* text, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        switch (text[i]) {
+        case '\n':
+            outputColumn = 0;
+            continue;
+        case '(':
+        case '[':
+        case '{':
+            ++openBrackets;
+            break;
+        case ')':
+        case ']':
+        case '}':
+            if (openBrackets > 0)
+                --openBrackets;
+            break;
+        default:
+            break;
+        }
+        ++outputColumn;
+    }
+}
+
 void out(const char* text)
 {
+    track(text, std::strlen(text));
     emit(text, std::strlen(text));
 }
 
 void out(const std::string& text)
 {
+    track(text.data(), text.size());
     emit(text.data(), text.size());
 }
 
 void outChar(char c)
 {
+    track(&c, 1);
     if (outputWritten < outputLimit) {
         ++outputWritten;
         std::fputc(c, outputStream());
@@ -135,10 +172,47 @@ void outChar(char c)
 // A literal for another stream is written whole.
 void writeLiteral(const std::string& literal, std::FILE* stream)
 {
-    if (stream == outputStream())
+    if (stream == outputStream()) {
+        // A literal moves the column, but its brackets are no source's.
+        size_t lineEnd = literal.rfind('\n');
+        outputColumn = lineEnd == std::string::npos ? outputColumn + int(literal.size())
+                                                    : int(literal.size() - lineEnd - 1);
         emit(literal.data(), literal.size());
-    else
+    } else
         std::fwrite(literal.data(), 1, literal.size(), stream);
+}
+
+// A line of source past this column wraps where the printer may break it.
+// Besides reading better, wrapping keeps the compiler's line table within
+// the bounds below which CPython 2.7 optimises a code object: one line that
+// holds 255 bytes of code or more (85 constants of a tuple, say) makes it
+// leave the whole code object unoptimised, so that a tuple of constants
+// would not fold back into the constant it came from and every jump would
+// stay unthreaded.
+const int wrapColumn = 79;
+
+// Breaks the line when the next nextWidth columns would pass wrapColumn:
+// inside brackets with a plain line end, elsewhere with a backslash. The
+// next line is indented one level deeper than the statement.
+bool wrapLine(int nextWidth)
+{
+    // Room for what follows the next item on this line: a comma inside
+    // brackets, else a colon or the start of the next " or".
+    const int room = openBrackets > 0 ? 1 : 2;
+    if (!wrapLongLines || outputColumn + nextWidth + room <= wrapColumn)
+        return false;
+    out(openBrackets > 0 ? "\n" : " \\\n");
+    for (int level = 0; level <= std::max(indentLevel, 0); ++level)
+        out("    ");
+    return true;
+}
+
+// The separator between two items inside brackets.
+void itemSeparator(int nextWidth)
+{
+    out(",");
+    if (!wrapLine(nextWidth + 1))
+        outChar(' ');
 }
 
 void markIncomplete()
@@ -439,11 +513,86 @@ std::string complexText(const std::string& real, const std::string& imag, bool r
     return "(" + real + "+" + imag + "j)";
 }
 
+// About how many columns a constant's text takes, so that a long display
+// wraps before an item rather than after it.
+int constantWidth(const PycHandle<PycObject>& object)
+{
+    switch (objectType(object)) {
+    case 's':
+    case 't':
+    case 'R':
+    case 'u': {
+        auto string = object.cast<PycString>();
+        int width = 3;
+        for (unsigned char c : string->data)
+            width += (c >= 0x20 && c < 0x7F) ? 1 : 4;
+        return width;
+    }
+    case 'i':
+        return int(std::to_string(object.cast<PycInt>()->value).size());
+    case 'N':
+    case 'T':
+        return 4;
+    case 'F':
+        return 5;
+    default:
+        // Sequences wrap inside themselves; other numbers are short.
+        return 8;
+    }
+}
+
+// About how many columns an expression takes, for the same purpose. It
+// looks at a few dozen nodes at most (whatever lies beyond is assumed
+// short), so that wide trees cost no more time than small ones.
+int nodeWidth(const NodeRef& node, int& budget)
+{
+    if (--budget < 0)
+        return 8;
+    switch (nodeKind(node)) {
+    case ASTNode::NODE_NAME:
+        return int(std::strlen(node.cast<ASTName>()->text()));
+    case ASTNode::NODE_OBJECT:
+        return constantWidth(node.cast<ASTObject>()->object);
+    case ASTNode::NODE_BINARY:
+    case ASTNode::NODE_COMPARE: {
+        auto binary = node.cast<ASTBinary>();
+        return nodeWidth(binary->left, budget) + int(std::strlen(binary->operatorText()))
+            + nodeWidth(binary->right, budget);
+    }
+    case ASTNode::NODE_UNARY: {
+        auto unary = node.cast<ASTUnary>();
+        return int(std::strlen(unary->operatorText())) + nodeWidth(unary->operand, budget);
+    }
+    case ASTNode::NODE_SUBSCR: {
+        auto subscr = node.cast<ASTSubscr>();
+        return nodeWidth(subscr->container, budget) + nodeWidth(subscr->subscript, budget) + 2;
+    }
+    case ASTNode::NODE_CALL: {
+        auto call = node.cast<ASTCall>();
+        int width = nodeWidth(call->callee, budget) + 2;
+        for (const NodeRef& argument : call->positional) {
+            if (budget <= 0)
+                break;
+            width += nodeWidth(argument, budget) + 2;
+        }
+        return width;
+    }
+    default:
+        return 8;
+    }
+}
+
+int nodeWidth(const NodeRef& node)
+{
+    int budget = 48;
+    return nodeWidth(node, budget);
+}
+
 void printItems(const std::vector<PycHandle<PycObject>>& items, PycCodeFile& file)
 {
     for (size_t i = 0; i < items.size(); ++i) {
         if (i > 0)
-            out(", ");
+            itemSeparator(constantWidth(items[i]));
         printConstant(items[i], file);
     }
 }
@@ -1207,8 +1356,19 @@ void printNode(NodeRef node, PycCodeFile& file)
         }
         printOperand(chain.back(), chain.back()->left, file, false);
         for (size_t i = chain.size(); i-- > 0;) {
-            out(chain[i]->operatorText());
-            printOperand(chain[i], chain[i]->right, file, true);
+            const auto& link = chain[i];
+            if (link->kind == ASTNode::NODE_BINARY
+                && (link->op == ASTBinary::BIN_LOG_AND || link->op == ASTBinary::BIN_LOG_OR)) {
+                // A long condition breaks after its and / or.
+                std::string text = link->operatorText();
+                text.pop_back();
+                out(text);
+                if (!wrapLine(1 + nodeWidth(link->right)))
+                    outChar(' ');
+            } else {
+                out(link->operatorText());
+            }
+            printOperand(link, link->right, file, true);
         }
         break;
     }
@@ -1269,29 +1429,30 @@ void printNode(NodeRef node, PycCodeFile& file)
         printPostfixOperand(call->callee, file);
         out("(");
         bool first = true;
-        auto separate = [&]() {
+        auto separate = [&](int nextWidth) {
             if (!first)
-                out(", ");
+                itemSeparator(nextWidth);
             first = false;
         };
         for (const NodeRef& argument : call->positional) {
-            separate();
+            separate(nodeWidth(argument));
             printNode(argument, file);
         }
         for (const auto& keyword : call->keywords) {
-            separate();
             auto key = keyword.first.cast<ASTObject>();
+            separate(
+                int(std::strlen(key ? nameText(key->object) : "")) + 3 + nodeWidth(keyword.second));
             out(key ? nameText(key->object) : "");
             out(" = ");
             printNode(keyword.second, file);
         }
         if (call->starArg) {
-            separate();
+            separate(1 + nodeWidth(call->starArg));
             out("*");
             printNode(call->starArg, file);
         }
         if (call->doubleStarArg) {
-            separate();
+            separate(2 + nodeWidth(call->doubleStarArg));
             out("**");
             printNode(call->doubleStarArg, file);
         }
@@ -1306,7 +1467,7 @@ void printNode(NodeRef node, PycCodeFile& file)
         out("(");
         for (size_t i = 0; i < tuple->items.size(); ++i) {
             if (i > 0)
-                out(", ");
+                itemSeparator(nodeWidth(tuple->items[i]));
             printNode(tuple->items[i], file);
         }
         out(tuple->items.size() == 1 ? ",)" : ")");
@@ -1463,7 +1624,7 @@ void printNode(NodeRef node, PycCodeFile& file)
         out("{");
         for (size_t i = 0; i < set->items.size(); ++i) {
             if (i > 0)
-                out(", ");
+                itemSeparator(nodeWidth(set->items[i]));
             printNode(set->items[i], file);
         }
         out("}");

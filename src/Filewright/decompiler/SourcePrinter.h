@@ -28,6 +28,11 @@ extern bool defHeaderPending;
 // strings need the b prefix.
 extern bool unicodeLiterals;
 
+// Long lines of the code being written may wrap. Off for a code object
+// whose line table shows a line of 255 bytes of code or more: the compiler
+// leaves such code unoptimised, and only a long line gives that back.
+extern bool wrapLongLines;
+
 // Puts the printer state back to how it is at start-up (a caller does this
 // before each file it decompiles).
 void resetPrinterState();

@@ -44,16 +44,17 @@ Decompiled decompileBytes(const std::string& bytes)
 // ---- real programs compiled by CPython 2.7
 
 // The programs of fixtures/golden: the statement forms of each file, then
-// clauses.py with the cases that the compiler leaves few traces of, and
-// unoptimised.py, whose module code the compiler did not optimise (its
-// line table is too long), so that its output compiles to other jumps.
+// clauses.py with the cases that the compiler leaves few traces of,
+// corpus.py with constructs met in other authors' code, and unoptimised.py,
+// whose module code the compiler did not optimise (its line table is too
+// long), so that its output compiles to other jumps.
 struct GoldenProgram {
     const char* name;
     bool compilesBack;
 };
-const GoldenProgram kGoldenPrograms[]
-    = { { "statements", true }, { "control", true }, { "definitions", true },
-          { "expressions", true }, { "clauses", true }, { "unoptimised", false } };
+const GoldenProgram kGoldenPrograms[] = { { "statements", true }, { "control", true },
+    { "definitions", true }, { "expressions", true }, { "clauses", true }, { "corpus", true },
+    { "unoptimised", false } };
 
 class RealProgramTest : public ::testing::TestWithParam<GoldenProgram> { };
 
@@ -164,7 +165,11 @@ TEST(HostileFiles, ALongRealChainIsWrittenWhole)
     std::string expected = "x = ";
     for (int i = 0; i < 3000; ++i)
         expected += "a and ";
-    EXPECT_EQ(run.output, expected + "a\n");
+    // The long line wraps after its "and"s; joined again it is the chain.
+    std::string joined = run.output;
+    for (size_t at; (at = joined.find(" \\\n    ")) != std::string::npos;)
+        joined.replace(at, 7, " ");
+    EXPECT_EQ(joined, expected + "a\n");
     EXPECT_EQ(run.errors, "");
 }
 
