@@ -233,6 +233,9 @@ private:
     bool splitMergedIf(int index);
     void closeUncertainIf();
     void jumpWalk(bool forward, bool toNext, int target);
+    // Turns the if statement that has just ended, if a or b: ..., into
+    // if not a: (if b: ...), the statement that left an end jump behind it.
+    void nestMergedOr();
     void earlyClose();
     // Where the statement that holds offset from ends, when a return ends
     // it: the compiler keeps the jump after that return, which nothing

@@ -50,13 +50,15 @@ void StackMachine::handleForIter(int index)
     bool header = top->blockType == ASTBlock::BLK_WHILE && top->empty()
         && (top->initState() == 3 || at(index).opcode == FOR_LOOP);
     if (header && at(index).opcode == FOR_ITER) {
-        // for x in [y for y in z]: the comprehension comes first.
+        // for x in [y for y in z], while all([y for y in z]): the
+        // comprehension comes first, and the loop's header stays open for
+        // the loop's own FOR_ITER or test.
         auto list = m_stack.peek().cast<ASTList>();
         if (list && list->kind == ASTNode::NODE_LIST_DISPLAY && list->items.empty()) {
             int endIndex = 0;
             NodeRef comprehension
                 = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
-            if (comprehension && opcodeAt(endIndex) == GET_ITER) {
+            if (comprehension) {
                 pop();
                 push(comprehension);
                 m_nextIndex = endIndex;

@@ -419,9 +419,53 @@ void StackMachine::handleJumpForwardTo(int target, bool toNext)
     }
     if (!toNext && splitMergedIf(m_index))
         return;
+    // A jump to the next instruction inside an else part that goes on past
+    // it changes nothing: it is the end jump of an if statement whose test
+    // was read together with the one inside it, which is over already.
+    if (toNext && m_curBlock->blockType == ASTBlock::BLK_ELSE && m_curBlock->endOffset > m_pos) {
+        nestMergedOr();
+        return;
+    }
     jumpWalk(true, toNext, target);
-    if (m_curBlock->blockType == ASTBlock::BLK_EXCEPT)
+    // A jump past the handler ends it there; the jump to the next
+    // instruction that ends an if inside the handler does not.
+    if (m_curBlock->blockType == ASTBlock::BLK_EXCEPT && !toNext)
         m_curBlock->endOffset = target;
+}
+
+void StackMachine::nestMergedOr()
+{
+    // if not a: (if b: pass / else: ...) reads as if a or b: pass / else:
+    // ..., since the compiler sends the jump of a on to where the pass
+    // goes; only the end jump of the outer if, which comes right after the
+    // statement, tells them apart.
+    auto& statements = m_curBlock->statements;
+    size_t first = statements.size();
+    while (first > 0) {
+        auto block = statements[first - 1].cast<ASTBlock>();
+        if (!block || block->kind != ASTNode::NODE_BLOCK)
+            break;
+        --first;
+        if (block->blockType == ASTBlock::BLK_IF)
+            break;
+        if (block->blockType != ASTBlock::BLK_ELIF && block->blockType != ASTBlock::BLK_ELSE)
+            return;
+    }
+    if (first == statements.size())
+        return;
+    auto test = statements[first].cast<ASTCondBlock>();
+    auto last = statements.back().cast<ASTBlock>();
+    auto both = test ? test->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
+    if (!test || test->blockType != ASTBlock::BLK_IF || test->negated || !both
+        || both->kind != ASTNode::NODE_BINARY || both->op != ASTBinary::BIN_LOG_OR
+        || last->blockType != ASTBlock::BLK_ELSE || last->endOffset != m_pos)
+        return;
+    PycHandle<ASTCondBlock> outer(new ASTCondBlock(ASTBlock::BLK_IF, m_pos, both->left, true));
+    outer->markInitialised();
+    outer->statements.assign(statements.begin() + long(first), statements.end());
+    test->condition = both->right;
+    statements.erase(statements.begin() + long(first), statements.end());
+    append(outer);
 }
 
 void StackMachine::jumpWalk(bool forward, bool toNext, int target)
