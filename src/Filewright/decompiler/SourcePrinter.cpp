@@ -570,11 +570,8 @@ int nodeWidth(const NodeRef& node, int& budget)
     case ASTNode::NODE_CALL: {
         auto call = node.cast<ASTCall>();
         int width = nodeWidth(call->callee, budget) + 2;
-        for (const NodeRef& argument : call->positional) {
-            if (budget <= 0)
-                break;
-            width += nodeWidth(argument, budget) + 2;
-        }
+        for (size_t i = 0; i < call->positional.size() && budget > 0; ++i)
+            width += nodeWidth(call->positional[i], budget) + (i > 0 ? 2 : 0);
         return width;
     }
     default:

@@ -210,11 +210,12 @@ bool StackMachine::tryAssert(const Condition& condition)
             lands = around >= 1 && kept == around;
         }
     }
-    if (!lands && sameLanding(exit, raise.next)) {
+    if (!lands && (sameLanding(exit, raise.next) || destination(exit) == destination(raise.next))) {
         // The compiler points a jump once, at where the jump it leads to
         // went then: the test of an assert at the end of if bodies goes
         // past the first of their end jumps, that of "if not x: raise"
-        // past its own end jump and the next.
+        // past its own end jump and the next. (The end jump after the
+        // raise may have been pointed on further than the test.)
         int jumps = 0;
         for (int i = raiseIndex + 1; i < count() && at(i).offset < exit; ++i) {
             int opcode = at(i).opcode;
