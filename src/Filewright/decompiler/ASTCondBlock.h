@@ -16,6 +16,11 @@ public:
 
     NodeRef condition;
     bool negated;
+    // Where the last jump of the test goes (-1 when not known). In a loop
+    // it tells a test that was merged with that of an if inside the body
+    // (the inner test goes to the end jump of the outer if) from one test
+    // of many terms (all go to the start of the loop).
+    int testTarget = -1;
     // The name an except clause binds the exception to (nullNode for none).
     NodeRef exceptTarget;
 };

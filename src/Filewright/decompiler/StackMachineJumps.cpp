@@ -43,6 +43,7 @@ void StackMachine::handleConditionalJump(int index)
     int popped = 0;
     bool negated = false;
     int end = targetOf(jump);
+    int testTarget = end;
     bool merged = false;
     if (isPopJump(opcode)) {
         m_stack.pop();
@@ -70,6 +71,7 @@ void StackMachine::handleConditionalJump(int index)
             m_pos = at(read.lastJump).next;
             condition = read.node;
             end = read.elseTarget;
+            testTarget = targetOf(at(read.lastJump));
             merged = true;
             if (tryAssert(read))
                 return;
@@ -179,6 +181,8 @@ void StackMachine::handleConditionalJump(int index)
     if (popped)
         block->setInitState(popped);
     block->uncertainEnd = uncertainEnd;
+    if (auto test = block.cast<ASTCondBlock>())
+        test->testTarget = testTarget;
     openBlock(block);
 }
 
@@ -377,6 +381,12 @@ bool StackMachine::splitMergedIf(int index)
     auto both = cond ? cond->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
     if (!both || both->kind != ASTNode::NODE_BINARY || both->op != ASTBinary::BIN_LOG_AND
         || cond->negated)
+        return false;
+    // At the end of a loop body the test of an inner if goes to the end
+    // jump of the outer one; when all terms go to the loop's start, the
+    // second jump is a continue that ends the body.
+    const LoopInfo* loop = innermostLoop();
+    if (loop && cond->testTarget == loop->start && finalTarget(index) == loop->start)
         return false;
     // An enclosing if whose body ends here owns the second jump.
     if (m_blocks.size() >= 2) {
