@@ -377,7 +377,8 @@ const Case kCases[] = {
         [](OddPage& p) {
             p.synched<plSpawnModifier>("Spawn")->addTarget(p.key(1, "Target"));
             auto* shot = p.synched<plOneShotMod>("Shot");
-            shot->fAnimName = kOddText;
+            // Longer than a line edit holds.
+            shot->fAnimName = plString(std::string(40000, 'x').c_str());
             shot->fSeekDuration = kSignallingNaN;
             shot->fReversable = true;
             const short shadows[3] = { 211, 213, 214 };
