@@ -233,9 +233,12 @@ private:
     bool splitMergedIf(int index);
     void closeUncertainIf();
     void jumpWalk(bool forward, bool toNext, int target);
-    // Turns the if statement that has just ended, if a or b: ..., into
-    // if not a: (if b: ...), the statement that left an end jump behind it.
-    void nestMergedOr();
+    // Where the if statement of the form if a or b: ... that ends the
+    // current block's statements starts (-1 when they end otherwise), and
+    // the turning of it into if not a: (if b: ...), the statement that
+    // left an end jump behind it.
+    int mergedOrStart() const;
+    void nestMergedOr(int first);
     void earlyClose();
     // Where the statement that holds offset from ends, when a return ends
     // it: the compiler keeps the jump after that return, which nothing

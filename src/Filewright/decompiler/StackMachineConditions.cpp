@@ -68,8 +68,19 @@ int StackMachine::testEnd(int from) const
     int i = from;
     while (i < count()) {
         int opcode = at(i).opcode;
-        if (isPopJump(opcode))
-            break;
+        if (isPopJump(opcode)) {
+            // not ((a or b) and c): the compiler turned the "or" that feeds
+            // the "and" into a popping jump past the "and" test, which
+            // keeps its value for the "not"; the test goes on.
+            int targetIndex = indexOf(targetOf(at(i)));
+            int end = targetIndex > i + 1 && isOrPopJump(opcodeAt(targetIndex - 1))
+                ? valueRegionEnd(i)
+                : -1;
+            if (end < 0)
+                break;
+            i = indexOf(end);
+            continue;
+        }
         if (isConditionalJump(opcode)) {
             // not (a or b): the "or" keeps its value for the test.
             int end = valueRegionEnd(i);

@@ -259,6 +259,22 @@ void StackMachine::handleJumpAbsolute(int index)
             }
         }
         if (loop && target == loop->start && in.offset != loop->backEdge && loop->backEdge >= 0) {
+            // if not a: (if b: pass / else: ...) at the end of the loop
+            // body: this is the end jump of the outer if; the pass jumped
+            // past it, to the loop's back edge.
+            if (m_pos == loop->backEdge) {
+                bool joined = false;
+                for (int k = 0; k < index && !joined; ++k) {
+                    int opcode = at(k).opcode;
+                    joined = (opcode == JUMP_FORWARD || opcode == JUMP_ABSOLUTE)
+                        && targetOf(at(k)) == m_pos;
+                }
+                int first = joined ? mergedOrStart() : -1;
+                if (first >= 0) {
+                    nestMergedOr(first);
+                    return;
+                }
+            }
             if (splitMergedIf(index))
                 return;
             int type = m_curBlock->blockType;
@@ -433,48 +449,73 @@ void StackMachine::handleJumpForwardTo(int target, bool toNext)
     // it changes nothing: it is the end jump of an if statement whose test
     // was read together with the one inside it, which is over already.
     if (toNext && m_curBlock->blockType == ASTBlock::BLK_ELSE && m_curBlock->endOffset > m_pos) {
-        nestMergedOr();
+        int first = mergedOrStart();
+        if (first >= 0)
+            nestMergedOr(first);
         return;
     }
+    const BlockRef closing = m_curBlock;
+    const size_t depth = m_blocks.size();
     jumpWalk(true, toNext, target);
+    // if a and b: ... if c: return x: after the return the compiler dropped
+    // the end jump of the if that returned, so this one and the next end
+    // two ifs: the test of the one around is the tests of two.
+    if (!toNext && m_index > 0 && at(m_index - 1).opcode == RETURN_VALUE
+        && m_blocks.size() + 1 == depth
+        && (closing->blockType == ASTBlock::BLK_IF || closing->blockType == ASTBlock::BLK_ELIF)
+        && !closing->empty() && nodeKind(closing->statements.back()) == ASTNode::NODE_RETURN)
+        splitMergedIf(m_index);
     // A jump past the handler ends it there; the jump to the next
     // instruction that ends an if inside the handler does not.
     if (m_curBlock->blockType == ASTBlock::BLK_EXCEPT && !toNext)
         m_curBlock->endOffset = target;
 }
 
-void StackMachine::nestMergedOr()
+int StackMachine::mergedOrStart() const
 {
     // if not a: (if b: pass / else: ...) reads as if a or b: pass / else:
     // ..., since the compiler sends the jump of a on to where the pass
     // goes; only the end jump of the outer if, which comes right after the
-    // statement, tells them apart.
-    auto& statements = m_curBlock->statements;
+    // statement, tells them apart. The statement is the if, elif and else
+    // blocks that end the current block's statements.
+    const auto& statements = m_curBlock->statements;
     size_t first = statements.size();
+    auto last = first > 0 ? statements.back().cast<ASTBlock>() : BlockRef();
+    if (!last || last->kind != ASTNode::NODE_BLOCK || last->blockType != ASTBlock::BLK_ELSE
+        || last->endOffset != m_pos)
+        return -1;
+    --first;
     while (first > 0) {
         auto block = statements[first - 1].cast<ASTBlock>();
         if (!block || block->kind != ASTNode::NODE_BLOCK)
-            break;
+            return -1;
         --first;
         if (block->blockType == ASTBlock::BLK_IF)
             break;
-        if (block->blockType != ASTBlock::BLK_ELIF && block->blockType != ASTBlock::BLK_ELSE)
-            return;
+        if (block->blockType != ASTBlock::BLK_ELIF)
+            return -1;
     }
     if (first == statements.size())
-        return;
+        return -1;
     auto test = statements[first].cast<ASTCondBlock>();
-    auto last = statements.back().cast<ASTBlock>();
     auto both = test ? test->condition.cast<ASTBinary>() : PycHandle<ASTBinary>();
-    if (!test || test->blockType != ASTBlock::BLK_IF || test->negated || !both
-        || both->kind != ASTNode::NODE_BINARY || both->op != ASTBinary::BIN_LOG_OR
-        || last->blockType != ASTBlock::BLK_ELSE || last->endOffset != m_pos)
-        return;
+    // Only a body of pass leaves the two alike: a has to jump past it.
+    if (!test || test->blockType != ASTBlock::BLK_IF || test->negated || !test->empty() || !both
+        || both->kind != ASTNode::NODE_BINARY || both->op != ASTBinary::BIN_LOG_OR)
+        return -1;
+    return int(first);
+}
+
+void StackMachine::nestMergedOr(int first)
+{
+    auto& statements = m_curBlock->statements;
+    auto test = statements[size_t(first)].cast<ASTCondBlock>();
+    auto both = test->condition.cast<ASTBinary>();
     PycHandle<ASTCondBlock> outer(new ASTCondBlock(ASTBlock::BLK_IF, m_pos, both->left, true));
     outer->markInitialised();
-    outer->statements.assign(statements.begin() + long(first), statements.end());
+    outer->statements.assign(statements.begin() + first, statements.end());
     test->condition = both->right;
-    statements.erase(statements.begin() + long(first), statements.end());
+    statements.erase(statements.begin() + first, statements.end());
     append(outer);
 }
 
