@@ -1301,6 +1301,10 @@ void printNode(NodeRef node, PycCodeFile& file)
             if (nodeKind(statement) != ASTNode::NODE_LIST)
                 writeIndent(indentLevel);
             atStatementStart = !inLambdaBody;
+            // A statement opens no bracket of the one before (a name of a
+            // damaged file may hold one).
+            if (!inLambdaBody)
+                openBrackets = 0;
             printNode(statement, file);
             writeLineEnd();
         }

@@ -506,6 +506,34 @@ TEST(SourcePrinter, UnsupportedNodesAreMarked)
     EXPECT_FALSE(treeComplete);
 }
 
+TEST(SourcePrinter, LongLinesWrapWhereTheyMayBreak)
+{
+    // Thirty names joined by and, and a call with thirty arguments: outside
+    // brackets the line breaks after an "and" with a backslash, inside the
+    // call's parentheses after a comma; no line passes 79 columns.
+    NodeRef chain = name("a00");
+    std::vector<NodeRef> arguments = { name("a00") };
+    std::string oneLine = "a00";
+    for (int i = 1; i < 30; ++i) {
+        std::string item = (i < 10 ? "a0" : "a") + std::to_string(i);
+        chain = bin(chain, ASTBinary::BIN_LOG_AND, name(item.c_str()));
+        arguments.push_back(name(item.c_str()));
+        oneLine += " and " + item;
+    }
+    // A bracket in a name of a damaged file stays in its statement.
+    std::string text = printModule(
+        { store(num(1), name("b(")), store(chain, name("x")), call(name("f"), arguments) });
+    std::string joined = text;
+    for (size_t at; (at = joined.find(" \\\n    ")) != std::string::npos;)
+        joined.replace(at, 7, " ");
+    EXPECT_NE(joined.find("x = " + oneLine + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("f(a00, a01, "), std::string::npos) << text;
+    EXPECT_NE(text.find(",\n    a"), std::string::npos) << text;
+    size_t lineStart = 0;
+    for (size_t end; (end = text.find('\n', lineStart)) != std::string::npos; lineStart = end + 1)
+        EXPECT_LE(end - lineStart, 79u) << text.substr(lineStart, end - lineStart);
+}
+
 // Source of every statement form above, checked with a real Python 2
 // grammar: CPython 2.7 when the machine has it, else lib2to3's grammar.
 TEST(SourcePrinter, PrintedSourceParsesAsPythonTwo)
