@@ -147,6 +147,9 @@ void plAgeInfo::readFromText(const plString& text, const plString& source)
         ++lineNo;
         if (line.empty() || line[0] == '#')
             continue;
+        // Names become file names and lines of text: a NUL can be neither.
+        if (line.str().find('\0') != std::string::npos)
+            badLine(source, lineNo, "the line holds a NUL character");
         long eq = line.find('=');
         if (eq <= 0)
             badLine(source, lineNo, "expected Key=Value");

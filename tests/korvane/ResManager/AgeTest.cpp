@@ -58,20 +58,23 @@ TEST(AgeTest, PageFileNamesFollowTheVersionFamily)
 
 TEST(AgeTest, BadLinesNameTheFileAndLine)
 {
-    const char* cases[][2] = {
+    using namespace std::string_literals;
+    const std::pair<std::string, const char*> cases[] = {
         { "SequencePrefix=100\nnonsense\n", ":2:" },
         { "Page=OnlyName\n", ":1:" },
         { "SequencePrefix=999999\n", "SequencePrefix" },
         { "\nColour=blue\n", "unknown entry" },
         { "Page=X,abc\n", "Page number" },
+        // A NUL would cut the page's name short when the age is written.
+        { "SequencePrefix=1\nPage=A\0B,0\n"s, ":2: the line holds a NUL" },
     };
     for (const auto& c : cases) {
         plAgeInfo age;
         try {
-            age.readFromText(c[0], "test.age");
-            ADD_FAILURE() << c[0];
+            age.readFromText(c.first, "test.age");
+            ADD_FAILURE() << c.first;
         } catch (const hsBadParamException& e) {
-            EXPECT_NE(std::string(e.what()).find(c[1]), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.second), std::string::npos) << e.what();
             EXPECT_EQ(std::string(e.what()).find("test.age"), 0u);
         }
     }
