@@ -1,6 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages the build needs. As root it runs apt-get for
 # whatever is missing; otherwise it prints the apt-get line to run.
+#
+#     install-deps.sh        the packages of the two main trees
+#     install-deps.sh fuzz   the compiler and libFuzzer of the fuzzing tree
 set -e
 
 PACKAGES="cmake make g++ pkg-config
@@ -10,6 +13,11 @@ libssl-dev libjpeg-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
 libgtest-dev libgmock-dev libbenchmark-dev libexpat1-dev
 xvfb xauth python3 imagemagick
 assimp-utils"
+
+# clang's libFuzzer (libclang_rt.fuzzer) comes in the compiler-rt package.
+FUZZ_PACKAGES="clang libclang-rt-14-dev"
+
+[ "${1:-}" = fuzz ] && PACKAGES=$FUZZ_PACKAGES
 
 missing=""
 for pkg in $PACKAGES; do
