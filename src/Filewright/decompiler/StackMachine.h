@@ -308,6 +308,9 @@ private:
     static constexpr int maxExpressionDepth = 1000;
     // Each level keeps a copy of the stack: the copies are bounded as well.
     static constexpr size_t maxExpressionCopies = 4000000;
+    mutable long long m_regionScans = 0; // instructions valueRegionEnd has looked at
+    static long long maxRegionScans(int instructions) { return 4000000 + 1000LL * instructions; }
+    void checkRegionScans();
     bool m_tooDeep = false;
 
     // ---- conditions of if, elif, while and assert statements (StackMachineConditions.cpp)

@@ -44,6 +44,12 @@ int StackMachine::valueRegionEnd(int index, int limit) const
         return -1;
     int i = index + 1;
     while (i < count() && at(i).offset < maxTarget) {
+        // Every level of nested conditions scans the code it holds again, so
+        // the conditions of a hostile file can take minutes to measure; past
+        // a budget that grows with the code (see checkRegionScans) no more
+        // are measured.
+        if (++m_regionScans > maxRegionScans(count()))
+            return -1;
         const Instruction& in = at(i);
         if (in.opcode == FOR_ITER) {
             // A list comprehension inside the expression: skip its loop.
@@ -83,11 +89,23 @@ int StackMachine::valueRegionEnd(int index, int limit) const
     return maxTarget;
 }
 
+void StackMachine::checkRegionScans()
+{
+    // Past the budget the rest is read without expressions with jumps, as
+    // when they nest too deep.
+    if (m_regionScans > maxRegionScans(count()) && !m_tooDeep) {
+        std::fprintf(stderr, "Expressions too costly to read\n");
+        m_tooDeep = true;
+        m_incomplete = true;
+    }
+}
+
 bool StackMachine::tryValueExpression(int index)
 {
     if (m_tooDeep)
         return false;
     int end = valueRegionEnd(index);
+    checkRegionScans();
     if (end < 0)
         return false;
     NodeStack saved = m_stack;
@@ -116,6 +134,7 @@ void StackMachine::step(int& index, int limit)
     const Instruction& in = at(index);
     if (isConditionalJump(in.opcode)) {
         int end = valueRegionEnd(index, limit);
+        checkRegionScans();
         if (end < 0 || end > limit)
             throw NotAnExpression();
         push(parseJumpExpression(index, end));
