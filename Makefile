@@ -1,5 +1,6 @@
 # make run   install what is missing, build, open Pagewright on the sample age
-# make test  install what is missing, build both trees, run every test
+# make test  install what is missing, build the trees, run every test, then
+#            every fuzz target for 10 seconds
 # make golden rewrite tests/fixtures/golden from the sample generator, after
 #             a deliberate change of the sample age or of a written form
 # make fuzz  build the fuzz targets and run each for FUZZ_SECONDS (default 60),
@@ -66,6 +67,7 @@ test: build build-asan build-tsan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
 	$(NO_ASLR) ctest --test-dir $(TSAN_BUILD) --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) --no-print-directory fuzz-check
 
 fuzz-check: build-fuzz
 	FUZZ_SECONDS=10 ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure -j $(FUZZ_JOBS) \

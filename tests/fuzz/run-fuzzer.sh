@@ -18,9 +18,11 @@ log=$work/logs/$reader.log
 mkdir -p "$corpus" "$findings" "$work/logs"
 [ -d "$regressions" ] || regressions=
 
-# -close_fd_mask=3: the readers' own messages to standard output and error
+# -timeout=60: a state descriptor may ask for a million default elements,
+# which takes seconds under the sanitizers on a busy machine; a hang still
+# shows. -close_fd_mask=3: the readers' own messages to standard output and error
 # would slow the run; libFuzzer and the sanitizers still report.
-"$program" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+"$program" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -malloc_limit_mb=512 \
     -close_fd_mask=3 -print_final_stats=1 -artifact_prefix="$findings/" \
     "$corpus" "$seeds" $regressions >"$log" 2>&1
 status=$?
