@@ -20,8 +20,10 @@ out=${1:-$root/build/decompiler-corpus}
 debian="docutils pygments configobj html5lib dateutil ply simplejson serial paramiko"
 gyp_package=node-gyp@3.8.0
 
+versions=
 fail() {
     echo "fetch-corpus: $*" >&2
+    [ -z "$versions" ] || rm -f "$versions"
     exit 1
 }
 
