@@ -284,6 +284,10 @@ private:
 
     // ---- expressions with jumps: and, or, conditional expressions, chained comparisons
     // (StackMachineExpressions.cpp)
+    // True when a jump of this opcode to target stands for one to end that
+    // the compiler pointed on: through unconditional jumps, or through the
+    // same or-pop jump at end.
+    bool leadsThrough(int opcode, int target, int end) const;
     int valueRegionEnd(int index, int limit = -1) const;
     // The index of the instruction after the loop of a comprehension whose
     // FOR_ITER is at forIndex.

@@ -255,6 +255,17 @@ bool StackMachine::tryAssert(const Condition& condition)
             && m_curBlock->endOffset == at(after).next)
             lands = true;
     }
+    if (!lands && loop && exit == loop->start && raiseIndex + 1 < count()
+        && at(raiseIndex + 1).opcode == JUMP_ABSOLUTE && targetOf(at(raiseIndex + 1)) == loop->start
+        && at(raiseIndex + 1).offset != loop->backEdge) {
+        // assert x followed by continue: the test goes to the loop's start
+        // through the continue, the one jump after the raise; "if not x:
+        // raise" would have left its own end jump there as well.
+        int next = raiseIndex + 2;
+        int nextOpcode = opcodeAt(next);
+        lands = !((nextOpcode == JUMP_FORWARD || nextOpcode == JUMP_ABSOLUTE)
+            && finalTarget(next) == loop->start);
+    }
     if (!lands) {
         // At the end of nested if bodies: the test was pointed once, at
         // where the jump after the raise went then, the jump that ends the

@@ -31,15 +31,43 @@ int StackMachine::loopExitIndex(int forIndex) const
     return exit;
 }
 
+bool StackMachine::leadsThrough(int opcode, int target, int end) const
+{
+    if (target <= end)
+        return false;
+    if (sameLanding(target, end))
+        return true;
+    // (a or b and c) and d: the "and" inside jumps where the "and" after
+    // the parentheses jumps, which is where its own jump led.
+    int index = indexOf(end);
+    return isOrPopJump(opcode) && index >= 0 && index < count() && at(index).opcode == opcode
+        && targetOf(at(index)) == target;
+}
+
 int StackMachine::valueRegionEnd(int index, int limit) const
 {
     // Inside a larger expression a jump may go past the end of this one to
     // where the larger one ends; it still ends this one.
-    auto clip = [&](int target) {
-        return limit >= 0 && target > limit && sameLanding(target, limit) ? limit : target;
+    auto clip = [&](const Instruction& jump) {
+        int target = targetOf(jump);
+        if (limit < 0)
+            return target;
+        if (leadsThrough(jump.opcode, target, limit))
+            return limit;
+        // (a or b and (c or d)) and e: the "or" inside ends at the "and"
+        // after the parentheses, which goes on to e when the value is true;
+        // the compiler turned its jump into a popping one to e.
+        const int limitIndex = indexOf(limit);
+        const int through = jump.opcode == POP_JUMP_IF_TRUE ? JUMP_IF_FALSE_OR_POP
+            : jump.opcode == POP_JUMP_IF_FALSE              ? JUMP_IF_TRUE_OR_POP
+                                                            : -1;
+        if (through >= 0 && limitIndex >= 0 && opcodeAt(limitIndex) == through
+            && at(limitIndex).next == target)
+            return limit;
+        return target;
     };
     const Instruction& first = at(index);
-    int maxTarget = clip(targetOf(first));
+    int maxTarget = clip(first);
     if (maxTarget <= first.offset)
         return -1;
     int i = index + 1;
@@ -66,7 +94,7 @@ int StackMachine::valueRegionEnd(int index, int limit) const
         }
         if (isConditionalJump(in.opcode) || in.opcode == JUMP_FORWARD
             || in.opcode == JUMP_ABSOLUTE) {
-            int target = clip(targetOf(in));
+            int target = clip(in);
             if (target <= in.offset)
                 return -1;
             if (target > maxTarget)
@@ -215,9 +243,12 @@ NodeRef StackMachine::evalRange(int from, int toOffset)
 
 NodeRef StackMachine::parseJumpExpression(int index, int end)
 {
-    auto clip = [&](int target) { return target > end && sameLanding(target, end) ? end : target; };
+    auto clip = [&](const Instruction& jump) {
+        int target = targetOf(jump);
+        return leadsThrough(jump.opcode, target, end) ? end : target;
+    };
     const Instruction& jump = at(index);
-    int target = clip(targetOf(jump));
+    int target = clip(jump);
     int targetIndex = indexOf(target);
     if (targetIndex < 0)
         throw NotAnExpression();
@@ -245,7 +276,7 @@ NodeRef StackMachine::parseJumpExpression(int index, int end)
                 int link = -1;
                 for (int i = from; i < endIndex;) {
                     const Instruction& in = at(i);
-                    if (in.opcode == jump.opcode && clip(targetOf(in)) == end
+                    if (in.opcode == jump.opcode && clip(in) == end
                         && (!oldStyle || opcodeAt(i + 1) == POP_TOP)) {
                         link = i;
                         break;
@@ -301,7 +332,7 @@ NodeRef StackMachine::parseJumpExpression(int index, int end)
             // the value.
             if (elseIndex > read.lastJump + 1) {
                 const Instruction& jump = at(elseIndex - 1);
-                int joined = clip(targetOf(jump));
+                int joined = clip(jump);
                 if ((jump.opcode == JUMP_FORWARD || jump.opcode == JUMP_ABSOLUTE)
                     && joined > read.elseTarget && joined <= end) {
                     NodeRef value = evalRange(read.lastJump + 1, jump.offset);
@@ -316,7 +347,7 @@ NodeRef StackMachine::parseJumpExpression(int index, int end)
             m_stack = saved;
         }
         const Instruction& before = at(targetIndex - 1);
-        int joined = clip(targetOf(before));
+        int joined = clip(before);
         if ((before.opcode == JUMP_FORWARD || before.opcode == JUMP_ABSOLUTE) && joined > target
             && joined <= end) {
             // value if condition else otherwise

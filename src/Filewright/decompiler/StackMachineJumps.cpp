@@ -284,9 +284,15 @@ void StackMachine::handleJumpAbsolute(int index)
             // the if statement. (A statement with a body of its own at the
             // end of the if took that jump as its own end; continues that
             // pile up are sorted out where the jumps end.)
+            // A body of pass ends the same way when another jump to the loop
+            // follows (a continue after the if, or the end jump of an if
+            // around it); reading it as "continue" instead would swallow
+            // the code up to the loop's end.
             int last = m_curBlock->empty() ? -1 : nodeKind(m_curBlock->statements.back());
+            bool passBody
+                = last < 0 && index + 1 < count() && finalTarget(index + 1) == loop->start;
             if ((type == ASTBlock::BLK_IF || type == ASTBlock::BLK_ELIF) && m_curBlock->uncertainEnd
-                && index + 1 < count() && !m_isTarget[size_t(m_pos)] && last >= 0
+                && index + 1 < count() && !m_isTarget[size_t(m_pos)] && (last >= 0 || passBody)
                 && last != ASTNode::NODE_BLOCK && last != ASTNode::NODE_KEYWORD) {
                 int next = opcodeAt(index + 1);
                 if (next == JUMP_ABSOLUTE || next == JUMP_FORWARD) {
