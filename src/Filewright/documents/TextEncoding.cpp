@@ -205,11 +205,6 @@ QByteArray readRemainingBytes(hsStream* stream)
     return bytes;
 }
 
-QString readEncodedText(hsStream* stream, int encoding)
-{
-    return decodeText(encoding, readRemainingBytes(stream));
-}
-
 QByteArray byteOrderMark(int encoding)
 {
     switch (encoding) {
@@ -222,18 +217,4 @@ QByteArray byteOrderMark(int encoding)
     default:
         return QByteArray();
     }
-}
-
-void writeByteOrderMark(hsStream* stream, int encoding)
-{
-    const QByteArray mark = byteOrderMark(encoding);
-    if (!mark.isEmpty())
-        stream->write(static_cast<size_t>(mark.size()), mark.constData());
-}
-
-void writeEncodedText(hsStream* stream, int encoding, const QString& text)
-{
-    const QByteArray bytes = encodeText(encoding, text);
-    if (!bytes.isEmpty())
-        stream->write(static_cast<size_t>(bytes.size()), bytes.constData());
 }

@@ -17,20 +17,13 @@ enum TextEncoding {
 /// Reads the byte-order mark of a stream positioned at 0 and leaves the
 /// stream at the first text byte (at 0 when there is no mark).
 TextEncoding detectEncoding(hsStream* stream);
-/// Decodes everything from the position to the end (decodeText). An unknown
-/// encoding gives an empty text.
-QString readEncodedText(hsStream* stream, int encoding);
 /// The bytes from the position to the end.
 QByteArray readRemainingBytes(hsStream* stream);
 /// The mark of the encoding (nothing for ANSI).
 QByteArray byteOrderMark(int encoding);
-/// Writes the mark of the encoding (nothing for ANSI).
-void writeByteOrderMark(hsStream* stream, int encoding);
-/// Encodes the text and writes it with one write. Characters outside
-/// Latin-1 become '?' in ANSI.
-void writeEncodedText(hsStream* stream, int encoding, const QString& text);
 
-/// The bytes of `text` in an encoding (without the mark).
+/// The bytes of `text` in an encoding (without the mark). Characters
+/// outside Latin-1 become '?' in ANSI.
 QByteArray encodeText(int encoding, const QString& text);
 /// Decodes bytes of an encoding (without the mark) unit by unit: a first
 /// character U+FEFF or U+FFFE is text like any other, never a second mark.
