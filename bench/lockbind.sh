@@ -16,6 +16,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/timing.sh"
 lockbind=${1:-$here/build/bin/Lockbind}
 size_mib=${SIZE_MIB:-256}
 runs=${RUNS:-3}
@@ -31,20 +32,6 @@ work=${BENCH_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/lockbind-bench.XXXXXX")}
 mkdir -p "$work"
 cleanup() { rm -f "$work"/data.bin "$work"/data.bin.out* "$work"/ossl.* "$work"/inplace.bin "$work"/time.txt; [ -n "${BENCH_DIR:-}" ] || rmdir "$work"; }
 trap cleanup EXIT
-
-now_ns() { date +%s%N; }
-
-# Runs a command and prints how long it took in nanoseconds.
-time_ns() {
-    local start end
-    start=$(now_ns)
-    "$@" >/dev/null
-    end=$(now_ns)
-    echo $((end - start))
-}
-
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 
 echo "Generating $size_mib MiB of test data in $work"
 openssl rand -out "$work/data.bin" $((size_mib * 1024 * 1024)) 2>/dev/null \
@@ -92,13 +79,9 @@ for _ in $(seq "$runs"); do
 done
 
 # Peak memory of one in-place encryption and decryption, in KiB.
-peak_kib() { # $@ = command
-    /usr/bin/time -f %M -o "$work/time.txt" "$@" >/dev/null
-    tail -n 1 "$work/time.txt"
-}
 cp "$work/data.bin" "$work/inplace.bin"
-enc_kib=$(peak_kib "$lockbind" aes -quiet "$work/inplace.bin")
-dec_kib=$(peak_kib "$lockbind" decrypt -quiet "$work/inplace.bin")
+enc_kib=$(peak_kib "$work/time.txt" "$lockbind" aes -quiet "$work/inplace.bin")
+dec_kib=$(peak_kib "$work/time.txt" "$lockbind" decrypt -quiet "$work/inplace.bin")
 cmp -s "$work/data.bin" "$work/inplace.bin" || { echo "Lockbind in-place round trip differs" >&2; exit 1; }
 
 lb=$(median "${lb_totals[@]}")

@@ -14,6 +14,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/timing.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 textdump=$build/bin/Textdump
 searchtool=$build/bin/SearchTool
@@ -30,17 +31,6 @@ mkdir -p "$work"
 cleanup() { rm -rf "$work"/big.prp "$work"/"Benchmark Age_PRC"; [ -n "${BENCH_DIR:-}" ] || rmdir "$work"; }
 trap cleanup EXIT
 
-now_ns() { date +%s%N; }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
-timed() {
-    local start end
-    start=$(now_ns)
-    "$@" >/dev/null
-    end=$(now_ns)
-    echo $((end - start))
-}
-
 echo "Generating a page of $objects objects in $work"
 "$generator" "$work/big.prp" "$objects" >/dev/null
 cat "$work/big.prp" >/dev/null
@@ -54,9 +44,9 @@ found=$(cd "$work" && "$searchtool" "$pattern" big.prp | wc -l)
 
 td=() st=() gr=()
 for _ in $(seq "$runs"); do
-    td+=("$(cd "$work" && timed "$textdump" big.prp)")
-    st+=("$(cd "$work" && timed "$searchtool" "$pattern" big.prp)")
-    gr+=("$(timed sh -c 'cat "$1" | grep -c "$2"' sh "$prc" "$pattern")")
+    td+=("$(cd "$work" && time_ns "$textdump" big.prp)")
+    st+=("$(cd "$work" && time_ns "$searchtool" "$pattern" big.prp)")
+    gr+=("$(time_ns sh -c 'cat "$1" | grep -c "$2"' sh "$prc" "$pattern")")
 done
 t=$(median "${td[@]}")
 s=$(median "${st[@]}")

@@ -17,6 +17,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/timing.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 opener=$build/bin/pagewright-open
 versionshift=$build/bin/Versionshift
@@ -39,29 +40,15 @@ trap cleanup EXIT
 # Pagewright's window settings go to a folder of the run, not the user's.
 export XDG_CONFIG_HOME=$work/settings QT_QPA_PLATFORM=offscreen
 
-now_ns() { date +%s%N; }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
-
 echo "Generating a page of $objects objects in $work"
 "$generator" "$work/big.prp" "$objects" >/dev/null
 size=$(stat -c %s "$work/big.prp")
 cat "$work/big.prp" >/dev/null # into the page cache
 
-open_once() {
-    local start end
-    start=$(now_ns)
-    "$opener" "$work/big.prp" "$objects" >/dev/null 2>&1
-    end=$(now_ns)
-    echo $((end - start))
-}
+open_once() { time_ns "$opener" "$work/big.prp" "$objects" 2>/dev/null; }
 convert_once() {
     rm -f "$work/big.prp.moul"
-    local start end
-    start=$(now_ns)
-    "$versionshift" -tomoul "$work/big.prp" >/dev/null
-    end=$(now_ns)
-    echo $((end - start))
+    time_ns "$versionshift" -tomoul "$work/big.prp"
 }
 
 open_once >/dev/null
@@ -71,8 +58,7 @@ for _ in $(seq "$runs"); do
     ps+=("$(open_once)")
     vs+=("$(convert_once)")
 done
-/usr/bin/time -f '%M' -o "$work/time.txt" "$opener" "$work/big.prp" "$objects" >/dev/null 2>&1
-peak_kib=$(tail -n 1 "$work/time.txt")
+peak=$(peak_kib "$work/time.txt" "$opener" "$work/big.prp" "$objects" 2>/dev/null)
 
 p=$(median "${ps[@]}")
 v=$(median "${vs[@]}")
@@ -80,6 +66,6 @@ echo "Page: $objects objects, $(awk -v s="$size" 'BEGIN { printf "%.1f", s / 104
 echo "  Pagewright open:      $(seconds "$p") s"
 echo "  Versionshift -tomoul: $(seconds "$v") s"
 awk -v a="$p" -v b="$v" 'BEGIN { printf "  ratio Pagewright/Versionshift: %.2f (target <= 3)\n", a / b }'
-awk -v k="$peak_kib" -v s="$size" 'BEGIN {
+awk -v k="$peak" -v s="$size" 'BEGIN {
     printf "  Pagewright peak memory: %.1f MiB = %.2f x the page\n", k / 1024, k * 1024 / s
 }'

@@ -14,6 +14,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/bench/timing.sh"
 build=$(cd "${1:-$here/build}" && pwd)
 versionshift=$build/bin/Versionshift
 generator=$build/bin/make-bench-page
@@ -30,10 +31,6 @@ mkdir -p "$work"
 cleanup() { rm -f "$work"/big.prp "$work"/big.prp.* "$work"/copy.prp "$work"/time.txt; [ -n "${BENCH_DIR:-}" ] || rmdir "$work"; }
 trap cleanup EXIT
 
-now_ns() { date +%s%N; }
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
-
 echo "Generating a page of $objects objects in $work"
 "$generator" "$work/big.prp" "$objects" >/dev/null
 size=$(stat -c %s "$work/big.prp")
@@ -41,19 +38,11 @@ cat "$work/big.prp" >/dev/null # into the page cache
 
 convert_once() {
     rm -f "$work/big.prp.moul"
-    local start end
-    start=$(now_ns)
-    "$versionshift" -tomoul "$work/big.prp" >/dev/null
-    end=$(now_ns)
-    echo $((end - start))
+    time_ns "$versionshift" -tomoul "$work/big.prp"
 }
 copy_once() {
     rm -f "$work/copy.prp"
-    local start end
-    start=$(now_ns)
-    cp "$work/big.prp" "$work/copy.prp"
-    end=$(now_ns)
-    echo $((end - start))
+    time_ns cp "$work/big.prp" "$work/copy.prp"
 }
 
 convert_once >/dev/null
@@ -64,8 +53,7 @@ for _ in $(seq "$runs"); do
     cps+=("$(copy_once)")
 done
 rm -f "$work/big.prp.moul"
-/usr/bin/time -f '%M' -o "$work/time.txt" "$versionshift" -tomoul "$work/big.prp" >/dev/null
-peak_kib=$(tail -n 1 "$work/time.txt")
+peak=$(peak_kib "$work/time.txt" "$versionshift" -tomoul "$work/big.prp")
 
 v=$(median "${vs[@]}")
 c=$(median "${cps[@]}")
@@ -73,6 +61,6 @@ echo "Page: $objects objects, $(awk -v s="$size" 'BEGIN { printf "%.1f", s / 104
 echo "  Versionshift -tomoul: $(seconds "$v") s"
 echo "  cp:                   $(seconds "$c") s"
 awk -v a="$v" -v b="$c" 'BEGIN { printf "  ratio Versionshift/cp: %.2f (target <= 4)\n", a / b }'
-awk -v k="$peak_kib" -v s="$size" 'BEGIN {
+awk -v k="$peak" -v s="$size" 'BEGIN {
     printf "  peak memory: %.1f MiB = %.2f x the page (target <= 3)\n", k / 1024, k * 1024 / s
 }'
