@@ -90,14 +90,9 @@ int main(int argc, char** argv)
                 return 1;
             }
             ++i;
-            switch (ObjectSpec::Parse(args, i, spec)) {
-            case ObjectSpec::kParsed:
-                break;
-            case ObjectSpec::kUnterminated:
-                fprintf(stderr, "Error: Unterminated string\n");
-                return 1;
-            case ObjectSpec::kUnknownClass:
-                fprintf(stderr, "Error: Unknown class name: %s\n", spec.typeText.c_str());
+            plString error;
+            if (!ObjectSpec::Parse(args, i, spec, error)) {
+                fprintf(stderr, "Error: %s\n", error.c_str());
                 return 1;
             }
             haveSpec = true;

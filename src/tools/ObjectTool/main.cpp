@@ -48,22 +48,6 @@ int report(const std::exception& e, const char* otherForm)
     return 1;
 }
 
-// Parses the specifier at args[index], printing what is wrong with it.
-bool parseSpec(const std::vector<plString>& args, size_t& index, ObjectSpec& spec)
-{
-    switch (ObjectSpec::Parse(args, index, spec)) {
-    case ObjectSpec::kParsed:
-        return true;
-    case ObjectSpec::kUnterminated:
-        fprintf(stderr, "Error: Unterminated string\n");
-        return false;
-    case ObjectSpec::kUnknownClass:
-        fprintf(stderr, "Error: Unknown class name: %s\n", spec.typeText.c_str());
-        return false;
-    }
-    return false;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,8 +75,11 @@ int main(int argc, char** argv)
                 inputPath = args[i];
             } else {
                 action = arg == "del" ? kDel : kExtract;
-                if (!parseSpec(args, i, spec))
+                plString error;
+                if (!ObjectSpec::Parse(args, i, spec, error)) {
+                    fprintf(stderr, "Error: %s\n", error.c_str());
                     return 1;
+                }
             }
         } else if (arg == "-o") {
             if (i + 1 >= args.size()) {

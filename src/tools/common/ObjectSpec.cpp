@@ -30,24 +30,28 @@ bool classFromText(const plString& text, short& type)
 
 } // namespace
 
-ObjectSpec::ParseResult ObjectSpec::Parse(
-    const std::vector<plString>& args, size_t& index, ObjectSpec& spec)
+bool ObjectSpec::Parse(
+    const std::vector<plString>& args, size_t& index, ObjectSpec& spec, plString& error)
 {
     const plString& text = args[index];
-    spec.typeText = text.beforeFirst(':');
-    if (!classFromText(spec.typeText, spec.type))
-        return kUnknownClass;
+    const plString typeText = text.beforeFirst(':');
+    if (!classFromText(typeText, spec.type)) {
+        error = "Unknown class name: " + typeText;
+        return false;
+    }
     plString name = text.afterFirst(':');
     if (name.startsWith("\"")) {
         while (name.len() < 2 || !name.endsWith("\"")) {
-            if (index + 1 >= args.size())
-                return kUnterminated;
+            if (index + 1 >= args.size()) {
+                error = "Unterminated string";
+                return false;
+            }
             name += " " + args[++index];
         }
         name = name.mid(1, name.len() - 2);
     }
     spec.name = name;
-    return kParsed;
+    return true;
 }
 
 plKey ObjectSpec::find(const plResManager& mgr, const plLocation& location) const

@@ -19,16 +19,14 @@ class plResManager;
 /// following arguments, each after one space, until it does; the quotes
 /// are then dropped.
 struct ObjectSpec {
-    enum ParseResult { kParsed, kUnterminated, kUnknownClass };
-
     short type = -1;
     plString name;
-    /// The type as typed, for messages.
-    plString typeText;
 
     /// Parses the specifier at args[index]; index moves past any arguments
-    /// a quoted name took.
-    static ParseResult Parse(const std::vector<plString>& args, size_t& index, ObjectSpec& spec);
+    /// a quoted name took. False with the reason in `error` ("Unterminated
+    /// string", "Unknown class name: <type>") when it does not parse.
+    static bool Parse(
+        const std::vector<plString>& args, size_t& index, ObjectSpec& spec, plString& error);
 
     /// The first key of the class in the page, in query order, whose name
     /// is exactly the name and that has an object; empty when none.
