@@ -11,9 +11,9 @@
 class plAgeInfo;
 class plPageInfo;
 
-/// Where the page files that a load reads lie, and which pages they hold,
-/// found before anything is read: so that the user can be asked about a
-/// loaded page that a load would replace.
+/// Where the page files that a load reads lie, and which pages they hold:
+/// the load finds its files here, and so does the question asked before it
+/// about loaded pages it would replace.
 class PageFiles {
 public:
     /// The file called name in folder: the exact name when it exists, else

@@ -402,17 +402,19 @@ void PagewrightMain::loadFile(const QString& givenPath)
             }
         } else if (path.endsWith(QLatin1String(".prp"), Qt::CaseInsensitive)) {
             plPageInfo* page = fResMgr.ReadPage(toPlString(path), false);
+            // What is needed of page is kept now: reading a companion may
+            // replace it.
+            const QString ageName = toQString(page->getAge());
+            const QString textures = PageFiles::companion(path, *page, "_Textures.prp");
+            const QString builtIn = PageFiles::companion(path, *page, "_BuiltIn.prp");
             QPlasmaTreeItem* pageItem = addPageToTree(page, path);
             QPlasmaTreeItem* ageItem = static_cast<QPlasmaTreeItem*>(pageItem->parent());
-            const QString folder = QFileInfo(path).absolutePath();
-            // The age's name is kept now: reading a companion may replace page.
-            const QString ageName = toQString(page->getAge());
             if (!ageItem->hasTextures())
-                loadCompanion(ageName, folder, "_Textures.prp");
+                loadCompanion(textures);
             // The age item survives a companion read; look it up again all the same.
             if (QPlasmaTreeItem* item = ageItemNamed(ageName)) {
                 if (!item->hasBuiltIn())
-                    loadCompanion(ageName, folder, "_BuiltIn.prp");
+                    loadCompanion(builtIn);
             }
         } else {
             Prompts::warning(this, tr("Error"), tr("%1: Unsupported File Type").arg(path));
@@ -439,14 +441,8 @@ plPageInfo* PagewrightMain::agePage(const plLocation& loc, const QString& file)
     return fResMgr.ReadPage(toPlString(file), false);
 }
 
-void PagewrightMain::loadCompanion(
-    const QString& ageName, const QString& folder, const char* suffix)
+void PagewrightMain::loadCompanion(const QString& file)
 {
-    QString name = ageName;
-    if (PlasmaVer::IsDistrictFamily(fResMgr.getVer()))
-        name += QStringLiteral("_District");
-    name += QLatin1String(suffix);
-    const QString file = PageFiles::findNoCase(folder, name);
     if (file.isEmpty())
         return;
     plPageInfo* page = fResMgr.ReadPage(toPlString(file), false);
@@ -1352,6 +1348,9 @@ bool PagewrightMain::confirmUnsaved(const std::vector<plLocation>& locations)
 
 std::vector<plLocation> PagewrightMain::loadedPagesReadBy(const QString& path) const
 {
+    // With nothing loaded, no file need be looked at.
+    if (fResMgr.getLocations().empty())
+        return {};
     QStringList files;
     if (path.endsWith(QLatin1String(".age"), Qt::CaseInsensitive)) {
         files = PageFiles::ageFiles(path);

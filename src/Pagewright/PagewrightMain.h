@@ -136,8 +136,8 @@ protected:
 
 private:
     void loadFile(const QString& path);
-    /// Reads the age's textures or built-in page from folder when it is there.
-    void loadCompanion(const QString& ageName, const QString& folder, const char* suffix);
+    /// Reads a companion page (PageFiles::companion) unless file is empty.
+    void loadCompanion(const QString& file);
     QPlasmaTreeItem* ageItemNamed(const QString& ageName) const;
     /// Sorts the browser as sorting it whole by column 0 would, given that
     /// every folder's object items are in order but objectFolder's.
