@@ -8,6 +8,7 @@
 
 #include "FuzzSocket.h"
 #include "FuzzSupport.h"
+#include "JPEGFile.h"
 #include "SampleAge.h"
 #include "SampleGame.h"
 
@@ -31,8 +32,6 @@
 #include "pnNetAgeInfo.h"
 #include "pnVaultNode.h"
 #include "pnVaultNodeRef.h"
-
-#include <jpeglib.h>
 
 #include <cstring>
 #include <exception>
@@ -407,34 +406,12 @@ void writeJPEGSeeds()
     for (const Form& form : forms) {
         const std::vector<uint8_t> pixels = SampleContext::Filler(
             size_t(form.width) * form.height * size_t(form.components), seed++);
-        jpeg_compress_struct info;
-        jpeg_error_mgr err;
-        info.err = jpeg_std_error(&err);
-        jpeg_create_compress(&info);
-        unsigned char* out = nullptr;
-        unsigned long outSize = 0;
-        jpeg_mem_dest(&info, &out, &outSize);
-        info.image_width = form.width;
-        info.image_height = form.height;
-        info.input_components = form.components;
-        info.in_color_space = form.components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, 80, TRUE);
-        if (form.progressive)
-            jpeg_simple_progression(&info);
-        jpeg_start_compress(&info, TRUE);
-        while (info.next_scanline < info.image_height) {
-            JSAMPROW row = const_cast<JSAMPROW>(
-                pixels.data() + size_t(info.next_scanline) * form.width * size_t(form.components));
-            jpeg_write_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_compress(&info);
-        jpeg_destroy_compress(&info);
+        const std::vector<uint8_t> jpeg = JPEGFile::Encode(
+            pixels.data(), form.width, form.height, form.components, 80, form.progressive);
         char name[64];
         snprintf(name, sizeof(name), "%ux%u-%s%s.jpg", form.width, form.height,
             form.components == 3 ? "rgb" : "grey", form.progressive ? "-progressive" : "");
-        writeSeed("jpeg", name, out, outSize);
-        free(out);
+        writeSeed("jpeg", name, jpeg);
     }
 }
 

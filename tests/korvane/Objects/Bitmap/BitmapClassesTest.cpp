@@ -1,3 +1,4 @@
+#include "JPEGFile.h"
 #include "ObjectRoundTrip.h"
 #include "Objects/Bitmap/plCubicEnvironmap.h"
 #include "Objects/Bitmap/plDDSurface.h"
@@ -6,41 +7,17 @@
 #include "Objects/Bitmap/plMipmap.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <jpeglib.h>
 
 namespace {
 
-/// A JPEG image made with the system's libjpeg: w x h pixels of one colour.
+/// A JPEG image of w x h pixels of one colour.
 std::vector<uint8_t> makeJPEG(unsigned w, unsigned h, int components, const uint8_t* color)
 {
-    jpeg_compress_struct info;
-    jpeg_error_mgr err;
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = components;
-    info.in_color_space = components == 3 ? JCS_RGB : JCS_GRAYSCALE;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<uint8_t> row(size_t(w) * size_t(components));
-    for (unsigned x = 0; x < w; ++x)
-        std::copy(color, color + components, row.begin() + long(x) * components);
-    while (info.next_scanline < h) {
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    std::vector<uint8_t> bytes(out, out + size);
-    jpeg_destroy_compress(&info);
-    free(out);
-    return bytes;
+    std::vector<uint8_t> pixels(size_t(w) * h * size_t(components));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = color[i % size_t(components)];
+    return JPEGFile::Encode(pixels.data(), w, h, components, 100);
 }
 
 std::vector<uint8_t> levelPixels(const plMipmap& mip, size_t level)
