@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 namespace {
 
 std::string text(const hsRAMStream& S)
@@ -67,6 +70,56 @@ TEST(PrcWriterTest, TextStaysWellFormedWhateverTheBytes)
             EXPECT_EQ(back, name);
         else
             EXPECT_NE(back.find(plString("\xEF\xBF\xBD")), -1) << back.c_str();
+    }
+}
+
+// Hexadecimal text is made sixteen bytes at a time where the processor
+// allows it; every byte value, every length around those steps and the
+// 32-byte lines must give what printf gives.
+TEST(PrcWriterTest, HexTextIsPrintfsWhateverTheLength)
+{
+    std::vector<uint8_t> data(300);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = uint8_t(i * 167 + 13);
+    for (size_t size : { 0, 1, 15, 16, 17, 31, 32, 33, 47, 48, 63, 64, 65, 256, 300 }) {
+        std::string expected = "<Data>\n";
+        for (size_t at = 0; at < size; at += 32) {
+            expected += "    ";
+            for (size_t i = at; i < size && i < at + 32; ++i) {
+                char digits[3];
+                snprintf(digits, sizeof(digits), "%02X", data[i]);
+                expected += digits;
+            }
+            expected += "\n";
+        }
+        expected += "</Data>\n";
+        hsRAMStream S;
+        {
+            pfPrcHelper prc(&S);
+            prc.startTag("Data");
+            prc.endTag();
+            prc.writeHexStream(size, data.data());
+            prc.closeTag();
+        }
+        EXPECT_EQ(text(S), expected) << size << " bytes";
+    }
+
+    const struct {
+        unsigned long long value;
+        int digits;
+    } params[] = { { 0, 0 }, { 0, 8 }, { 0xABCDEF, 2 }, { 0xfedcba9876543210ull, 16 }, { 0x2A, 30 },
+        { 0xFFFFFFFFFFFFFFFFull, 0 } };
+    for (const auto& param : params) {
+        hsRAMStream S;
+        {
+            pfPrcHelper prc(&S);
+            prc.startTag("T");
+            prc.writeParamHex("V", param.value, param.digits);
+            prc.endTag(true);
+        }
+        char expected[64];
+        snprintf(expected, sizeof(expected), "<T V=\"0x%0*llX\"/>\n", param.digits, param.value);
+        EXPECT_EQ(text(S), expected);
     }
 }
 
