@@ -346,7 +346,10 @@ void plStateVariable::read(hsStream* S, plResManager*, unsigned)
                 fDesc->isVariableLength() ? VD::kMaxCount : fDesc->getCount())
                 .str());
     }
-    S->checkCount(count, minElementSize(fDesc->getType()), "element");
+    // The time of day is one value whatever the count says: its elements
+    // take no bytes, and the count is bounded above.
+    if (uint32_t size = minElementSize(fDesc->getType()))
+        S->checkCount(count, size, "element");
     resizeStorage(count);
     readElements(S);
 }

@@ -94,6 +94,27 @@ TEST_F(StateRecordTest, RoundTripsEveryTypeExactly)
     EXPECT_EQ(again.buffer(), body);
 }
 
+TEST_F(StateRecordTest, ATimeOfDayOfManyElementsReadsBack)
+{
+    // Its elements take no bytes: a count larger than what follows it in
+    // the stream is still a record that was written whole.
+    plSDLMgr own;
+    own.ParseDescriptors("STATEDESC Clock { VERSION 1 VAR AGETIMEOFDAY dayTime[28417] }\n",
+        "Clock.sdl");
+    plStateDataRecord record;
+    record.setDescriptor(own.GetDescriptor("Clock"));
+    hsRAMStream first;
+    record.write(&first, nullptr);
+    first.rewind();
+    plStateDataRecord back;
+    back.setDescriptor(own.GetDescriptor("Clock"));
+    back.read(&first, nullptr);
+    EXPECT_TRUE(first.eof());
+    hsRAMStream second;
+    back.write(&second, nullptr);
+    EXPECT_EQ(second.buffer(), first.buffer());
+}
+
 TEST_F(StateRecordTest, KeysThatNameNoObjectWriteAsTheEmptyKey)
 {
     // A record built from defaults holds keys of no object (class 0x8000):
