@@ -10,6 +10,7 @@
 #include "ResManager/plAgeInfo.h"
 #include "ResManager/plResManager.h"
 #include "Stream/hsRAMStream.h"
+#include "Stream/plEncryptedStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -31,7 +32,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // Age files are read without a key of the caller's, so only kinds that
-    // need none come back.
+    // need none come back. A key-based age reads without its key only when
+    // it holds nothing to decrypt, and cannot be saved without one.
+    if (age->getEncryption() == plEncryptedStream::EncDroid)
+        return 0;
     const std::string saved = fuzz::ScratchPath("saved.age");
     plAgeInfo again;
     try {
