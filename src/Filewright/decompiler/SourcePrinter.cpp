@@ -522,10 +522,14 @@ int constantWidth(const PycHandle<PycObject>& object)
     case 't':
     case 'R':
     case 'u': {
+        // Past the wrap column the width makes no difference, and a long
+        // string need not be read to its end for every reference.
         auto string = object.cast<PycString>();
         int width = 3;
-        for (unsigned char c : string->data)
+        for (size_t i = 0; i < string->data.size() && width <= wrapColumn; ++i) {
+            unsigned char c = (unsigned char)string->data[i];
             width += (c >= 0x20 && c < 0x7F) ? 1 : 4;
+        }
         return width;
     }
     case 'i':
@@ -587,7 +591,7 @@ int nodeWidth(const NodeRef& node)
 
 void printItems(const std::vector<PycHandle<PycObject>>& items, PycCodeFile& file)
 {
-    for (size_t i = 0; i < items.size(); ++i) {
+    for (size_t i = 0; i < items.size() && !outputFull(); ++i) {
         if (i > 0)
             itemSeparator(constantWidth(items[i]));
         printConstant(items[i], file);
@@ -606,6 +610,12 @@ PycHandle<PycTuple> constantTuple(const NodeRef& node)
 
 void printConstant(PycHandle<PycObject> object, PycCodeFile& file)
 {
+    // A tuple may hold one large string many times over (interned
+    // references); past the bound of the output none is built.
+    if (outputFull()) {
+        markIncomplete();
+        return;
+    }
     char buffer[64];
     switch (objectType(object)) {
     case '(': {
@@ -1279,6 +1289,13 @@ void printNode(NodeRef node, PycCodeFile& file)
         if (depth == maxPrintDepth)
             std::fprintf(stderr, "Expressions nested deeper than %d levels\n", maxPrintDepth);
         out("...");
+        markIncomplete();
+        return;
+    }
+    // Past the bound of the output nothing is written, so nothing need be
+    // built either: a constant referred to many times would otherwise be
+    // escaped again for every reference.
+    if (outputFull()) {
         markIncomplete();
         return;
     }
