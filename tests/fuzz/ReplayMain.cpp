@@ -2,20 +2,47 @@
 // folders (and files) named on the command line, in sorted order, so that
 // the sanitizer trees check each seed and each reproducer of a past fault.
 // A folder that does not exist is skipped; no input at all is an error.
+// An input that runs longer than a fuzz run's own time-out fails the replay
+// with its name, as libFuzzer would report it.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// A minute, as in a fuzz run: far above what any input takes under the
+// sanitizers, far below a hang.
+constexpr unsigned inputSeconds = 60;
+
+// The input that runs, for the time-out's message: set before each one.
+char g_current[4096];
+
+void timedOut(int)
+{
+    static const char head[] = "Replay time-out (a minute) on ";
+    ssize_t ignored = write(2, head, sizeof head - 1);
+    ignored = write(2, g_current, strlen(g_current));
+    ignored = write(2, "\n", 1);
+    (void)ignored;
+    _exit(1);
+}
+
+}
 
 int main(int argc, char** argv)
 {
@@ -40,6 +67,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    std::signal(SIGALRM, timedOut);
     for (const fs::path& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
@@ -49,10 +77,13 @@ int main(int argc, char** argv)
         }
         // Named before it runs, so that a crash report says which input.
         std::fprintf(stderr, "%s\n", path.c_str());
+        std::snprintf(g_current, sizeof g_current, "%s", path.c_str());
+        alarm(inputSeconds);
         // A copy of exactly the input's size, so that reading past its end
         // is caught.
         std::vector<uint8_t> exact(bytes);
         LLVMFuzzerTestOneInput(exact.empty() ? nullptr : exact.data(), exact.size());
+        alarm(0);
     }
     std::printf("%zu inputs replayed\n", inputs.size());
     return 0;

@@ -365,7 +365,7 @@ PycHandle<ASTNodeList> StackMachine::run()
             closeBlock();
         m_incomplete = true;
     }
-    checkRegionScans(); // a budget spent by the last measure still counts
+    checkExpressionWork(); // a budget spent by the last measure still counts
     treeComplete = !m_incomplete;
     return new ASTNodeList(m_blocks.front()->statements);
 }

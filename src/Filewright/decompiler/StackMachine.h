@@ -312,9 +312,15 @@ private:
     static constexpr int maxExpressionDepth = 1000;
     // Each level keeps a copy of the stack: the copies are bounded as well.
     static constexpr size_t maxExpressionCopies = 4000000;
-    mutable long long m_regionScans = 0; // instructions valueRegionEnd has looked at
-    static long long maxRegionScans(int instructions) { return 4000000 + 1000LL * instructions; }
-    void checkRegionScans();
+    // The work spent on expressions with jumps: instructions measured by
+    // valueRegionEnd and instructions stepped through by step. Real code
+    // spends less than one unit for each of its instructions; the bound
+    // leaves far more room, yet keeps a hostile file that nests or repeats
+    // its conditions to a fraction of a second.
+    mutable long long m_expressionWork = 0;
+    static long long maxExpressionWork(int instructions) { return 200000 + 20LL * instructions; }
+    bool expressionWorkSpent() const { return m_expressionWork > maxExpressionWork(count()); }
+    void checkExpressionWork();
     bool m_tooDeep = false;
 
     // ---- conditions of if, elif, while and assert statements (StackMachineConditions.cpp)

@@ -74,9 +74,10 @@ int StackMachine::valueRegionEnd(int index, int limit) const
     while (i < count() && at(i).offset < maxTarget) {
         // Every level of nested conditions scans the code it holds again, so
         // the conditions of a hostile file can take minutes to measure; past
-        // a budget that grows with the code (see checkRegionScans) no more
+        // a budget that grows with the code (see checkExpressionWork) no more
         // are measured.
-        if (++m_regionScans > maxRegionScans(count()))
+        ++m_expressionWork;
+        if (expressionWorkSpent())
             return -1;
         const Instruction& in = at(i);
         if (in.opcode == FOR_ITER) {
@@ -117,11 +118,11 @@ int StackMachine::valueRegionEnd(int index, int limit) const
     return maxTarget;
 }
 
-void StackMachine::checkRegionScans()
+void StackMachine::checkExpressionWork()
 {
     // Past the budget the rest is read without expressions with jumps, as
     // when they nest too deep.
-    if (m_regionScans > maxRegionScans(count()) && !m_tooDeep) {
+    if (expressionWorkSpent() && !m_tooDeep) {
         std::fprintf(stderr, "Expressions too costly to read\n");
         m_tooDeep = true;
         m_incomplete = true;
@@ -133,7 +134,7 @@ bool StackMachine::tryValueExpression(int index)
     if (m_tooDeep)
         return false;
     int end = valueRegionEnd(index);
-    checkRegionScans();
+    checkExpressionWork();
     if (end < 0)
         return false;
     NodeStack saved = m_stack;
@@ -159,10 +160,17 @@ NodeRef StackMachine::combine(NodeRef left, int op, NodeRef right)
 
 void StackMachine::step(int& index, int limit)
 {
+    // A long chain of tests tried again at each of its links costs work
+    // that grows with the square of its length; the budget bounds it.
+    ++m_expressionWork;
+    if (expressionWorkSpent()) {
+        checkExpressionWork();
+        throw NotAnExpression();
+    }
     const Instruction& in = at(index);
     if (isConditionalJump(in.opcode)) {
         int end = valueRegionEnd(index, limit);
-        checkRegionScans();
+        checkExpressionWork();
         if (end < 0 || end > limit)
             throw NotAnExpression();
         push(parseJumpExpression(index, end));
