@@ -110,7 +110,7 @@ TEST(RealPrograms, OutputCompilesBackToTheSameCode)
 
 // Reproducers of files that once made the decompiler write without end,
 // read outside its instructions, try every split of a test or run out of
-// stack (make-regressions.py writes them). Each must end by itself within
+// stack (make-regressions.py writes most of them). Each must end by itself within
 // seconds with a small output, a message where it says so, and nothing from
 // a sanitizer.
 struct HostileFile {
@@ -123,12 +123,16 @@ const HostileFile kHostileFiles[] = {
     { "lying-import-level.pyc", "IMPORT_NAME: import level 2000000000 is out of range\n" },
     { "jump-to-first-instruction.pyc", "" },
     { "many-condition-terms.pyc", "" },
-    { "deep-conditional-expression.pyc", "Expressions nested deeper than 1000 levels\n" },
+    { "deep-conditional-expression.pyc", "Expressions too costly to read\n" },
     { "deep-stack-in-nested-ifs.pyc", "Blocks keep more values than the code can hold\n" },
     // Its source may take 1 MB and 64 times the file's size.
     { "repeated-large-constant.pyc", "Output cut after ", 8 << 20 },
     { "long-unary-chain.pyc", "Expressions nested deeper than 1000 levels\n" },
     { "long-and-chain.pyc", "" },
+    // Found by fuzzing: tests measured again at every level of nesting, and
+    // a chain of tests tried as an expression again at each of its links.
+    { "nested-conditions-scanned-again.pyc", "Expressions too costly to read\n", 8 << 20 },
+    { "and-chain-tried-at-every-test.pyc", "Expressions too costly to read\n" },
 };
 
 class HostileFileTest : public ::testing::TestWithParam<HostileFile> { };
