@@ -18,6 +18,7 @@
 #include <vector>
 
 class ASTBinary;
+class ASTCondBlock;
 
 // One run of the stack machine over one code object: it simulates the
 // interpreter's value stack with syntax-tree nodes and gathers statements
@@ -227,6 +228,9 @@ private:
 
     // ---- jumps that open and close if, elif and else blocks (StackMachineJumps.cpp)
     static void splitAnd(const PycHandle<ASTBinary>& both, NodeRef& outer, NodeRef& inner);
+    // Turns the if block cond, whose test is the "and" both, into an if of
+    // the first tests holding an if of the last one.
+    static void nestLastTest(const PycHandle<ASTCondBlock>& cond, const PycHandle<ASTBinary>& both);
     void handleConditionalJump(int index);
     void handleJumpAbsolute(int index);
     void handleJumpForwardTo(int target, bool toNext);
@@ -355,6 +359,9 @@ private:
     // loop: one of the tests that follow jumps back to the loop.
     bool jumpsToFilterEnd(int index, int loopStart) const;
     NodeRef readComprehension(int forIndex, NodeRef iterable, int form, int& endIndex);
+    // Reads the list comprehension whose loop starts at forIndex into the
+    // place of the empty list on the stack; false when there is none.
+    bool takeListComprehension(int forIndex, NodeRef iterable);
 
     PycHandle<PycCode> m_code;
     PycCodeFile& m_file;

@@ -42,6 +42,19 @@ void StackMachine::handleSetupLoop(int index)
     openBlock(block);
 }
 
+bool StackMachine::takeListComprehension(int forIndex, NodeRef iterable)
+{
+    int endIndex = 0;
+    NodeRef comprehension = readComprehension(forIndex, iterable, ASTComprehension::LIST, endIndex);
+    if (!comprehension)
+        return false;
+    // The comprehension takes the place of the empty list it fills.
+    pop();
+    push(comprehension);
+    m_nextIndex = endIndex;
+    return true;
+}
+
 void StackMachine::handleForIter(int index)
 {
     NodeRef iterable = pop();
@@ -54,32 +67,16 @@ void StackMachine::handleForIter(int index)
         // comprehension comes first, and the loop's header stays open for
         // the loop's own FOR_ITER or test.
         auto list = m_stack.peek().cast<ASTList>();
-        if (list && list->kind == ASTNode::NODE_LIST_DISPLAY && list->items.empty()) {
-            int endIndex = 0;
-            NodeRef comprehension
-                = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
-            if (comprehension) {
-                pop();
-                push(comprehension);
-                m_nextIndex = endIndex;
-                return;
-            }
-        }
+        if (list && list->kind == ASTNode::NODE_LIST_DISPLAY && list->items.empty()
+            && takeListComprehension(index, iterable))
+            return;
     }
     if (!header) {
         // A list comprehension (its loop has no SETUP_LOOP).
         auto list = m_stack.peek().cast<ASTList>();
-        if (list && list->items.empty() && at(index).opcode == FOR_ITER) {
-            int endIndex = 0;
-            NodeRef comprehension
-                = readComprehension(index, iterable, ASTComprehension::LIST, endIndex);
-            if (comprehension) {
-                pop();
-                push(comprehension);
-                m_nextIndex = endIndex;
-                return;
-            }
-        }
+        if (list && list->items.empty() && at(index).opcode == FOR_ITER
+            && takeListComprehension(index, iterable))
+            return;
     }
     bool comprehension = true;
     int end = top->endOffset;

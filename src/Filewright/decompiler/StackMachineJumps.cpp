@@ -32,6 +32,21 @@ void StackMachine::splitAnd(const PycHandle<ASTBinary>& both, NodeRef& outer, No
     }
 }
 
+void StackMachine::nestLastTest(
+    const PycHandle<ASTCondBlock>& cond, const PycHandle<ASTBinary>& both)
+{
+    // if a and b: body becomes if a: (if b: body), keeping the body's state.
+    NodeRef outerTest;
+    NodeRef innerTest;
+    splitAnd(both, outerTest, innerTest);
+    PycHandle<ASTCondBlock> inner(
+        new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, innerTest, false));
+    inner->statements = cond->statements;
+    inner->setInitState(cond->initState());
+    cond->statements = { inner };
+    cond->condition = outerTest;
+}
+
 void StackMachine::handleConditionalJump(int index)
 {
     if (tryValueExpression(index))
@@ -417,15 +432,7 @@ bool StackMachine::splitMergedIf(int index)
             && destination(parent->endOffset) == destination(m_curBlock->endOffset))
             return false;
     }
-    NodeRef outerTest;
-    NodeRef innerTest;
-    splitAnd(both, outerTest, innerTest);
-    PycHandle<ASTCondBlock> inner(
-        new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, innerTest, false));
-    inner->statements = cond->statements;
-    inner->setInitState(cond->initState());
-    cond->statements = { inner };
-    cond->condition = outerTest;
+    nestLastTest(cond, both);
     return true;
 }
 
@@ -639,15 +646,7 @@ void StackMachine::earlyClose()
         if (!parentOwns && both && both->kind == ASTNode::NODE_BINARY
             && both->op == ASTBinary::BIN_LOG_AND && !cond->negated
             && keptEndJumps(m_index + 1) > ifsEndingAt(finalTarget(m_index + 1), 1)) {
-            NodeRef outerTest;
-            NodeRef innerTest;
-            splitAnd(both, outerTest, innerTest);
-            PycHandle<ASTCondBlock> inner(
-                new ASTCondBlock(ASTBlock::BLK_IF, cond->endOffset, innerTest, false));
-            inner->statements = cond->statements;
-            inner->setInitState(cond->initState());
-            cond->statements = { inner };
-            cond->condition = outerTest;
+            nestLastTest(cond, both);
             return;
         }
     }
