@@ -17,10 +17,8 @@ bool readSumFile(const plString& path, SumFileData& sum, plEncryptedStream::Encr
 }
 
 bool writeSumFile(
-    const plString& path, const SumFileData& sum, int mode, plEncryptedStream::EncryptionType kind)
+    const plString& path, const SumFileData& sum, plEncryptedStream::EncryptionType kind)
 {
-    if (mode != fmWrite && mode != fmCreate)
-        return false;
     std::unique_ptr<hsSafeFileWriter> writer;
     try {
         writer = std::make_unique<hsSafeFileWriter>(path);

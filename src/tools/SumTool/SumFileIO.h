@@ -12,11 +12,10 @@
 /// cannot be opened; a corrupt file throws.
 bool readSumFile(const plString& path, SumFileData& sum, plEncryptedStream::EncryptionType& kind);
 
-/// Writes `sum` to `path` in the given kind, opening it with `mode` (1 or 3),
-/// through the library's safe writer, so a failure leaves the old file as it
-/// was. Returns false when the file cannot be opened for writing; a failure
-/// while writing throws.
+/// Writes `sum` to `path` in the given kind through the library's safe
+/// writer, so a failure leaves the old file as it was. Returns false when the
+/// file cannot be opened for writing; a failure while writing throws.
 bool writeSumFile(
-    const plString& path, const SumFileData& sum, int mode, plEncryptedStream::EncryptionType kind);
+    const plString& path, const SumFileData& sum, plEncryptedStream::EncryptionType kind);
 
 #endif

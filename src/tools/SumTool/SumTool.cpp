@@ -183,7 +183,7 @@ bool SumTool::resumFile(const plString& path)
         }
 
         if (changed) {
-            if (!writeSumFile(path, sum, fmCreate, kind))
+            if (!writeSumFile(path, sum, kind))
                 fprintf(fErr, "Error: Could not open %s for writing!\n", path.c_str());
             else
                 written = true;
@@ -280,7 +280,7 @@ int SumTool::insertRemove(const plString& path)
         }
 
         if (changed) {
-            if (!writeSumFile(path, sum, fmWrite, kind)) {
+            if (!writeSumFile(path, sum, kind)) {
                 fprintf(fErr, "Error: Could not open %s for writing!\n", path.c_str());
                 return 1;
             }
