@@ -115,13 +115,19 @@ std::string followLinks(const plString& given, const std::string& path)
     fail(__FILE__, __LINE__, given, reason(ELOOP));
 }
 
+// The end of every temporary file's name, telling whose it is and unique
+// within the process.
+std::string temporarySuffix()
+{
+    return ".kv" + std::to_string(getpid()) + "-" + std::to_string(gCounter++) + ".tmp";
+}
+
 // A name for a temporary file beside `target`, hidden and telling whose it
 // is; a name too long for that gets a short one.
 std::string temporaryNameBeside(const std::string& target)
 {
     const std::string folder = folderOf(target);
-    const std::string suffix
-        = ".kv" + std::to_string(getpid()) + "-" + std::to_string(gCounter++) + ".tmp";
+    const std::string suffix = temporarySuffix();
     std::string base = "." + target.substr(folder.size());
     if (base.size() + suffix.size() > NAME_MAX)
         base.clear();
@@ -238,12 +244,8 @@ void hsSafeFileWriter::createTemporary()
             "the folder " + openableFolder(folder) + " takes no new file (" + reason(error) + ")");
     };
     if (gUseUnnamed) {
-        fFd = openUnnamed(folder, 0666);
-        if (fFd >= 0) {
-            fUnnamed = true;
-            fTempPath = procPath(fFd);
+        if (takeUnnamed(folder, 0666))
             return;
-        }
         if (!unnamedUnsupported(errno))
             refused(errno);
     }
@@ -258,23 +260,22 @@ void hsSafeFileWriter::createStaging()
     std::string folder = tmp && *tmp ? tmp : "/tmp";
     if (folder.back() != '/')
         folder += '/';
-    if (gUseUnnamed) {
-        fFd = openUnnamed(folder, 0600);
-        if (fFd >= 0) {
-            fUnnamed = true;
-            fTempPath = procPath(fFd);
-            return;
-        }
-    }
-    fFd = createNamed(
-        [&] {
-            return folder + ".kv" + std::to_string(getpid()) + "-" + std::to_string(gCounter++)
-                + ".tmp";
-        },
-        0600, fTempPath, fPendingSlot);
+    if (gUseUnnamed && takeUnnamed(folder, 0600))
+        return;
+    fFd = createNamed([&] { return folder + temporarySuffix(); }, 0600, fTempPath, fPendingSlot);
     if (fFd < 0)
         fail(__FILE__, __LINE__, fPath,
             "no file to gather its contents in " + folder + " (" + reason(errno) + ")");
+}
+
+bool hsSafeFileWriter::takeUnnamed(const std::string& folder, unsigned mode)
+{
+    fFd = openUnnamed(folder, mode_t(mode));
+    if (fFd < 0)
+        return false;
+    fUnnamed = true;
+    fTempPath = procPath(fFd);
+    return true;
 }
 
 hsFileStream* hsSafeFileWriter::stream()

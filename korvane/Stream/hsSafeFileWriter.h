@@ -77,6 +77,9 @@ public:
 private:
     void createTemporary();
     void createStaging();
+    /// Opens an unnamed file in `folder` as the new contents; false with
+    /// errno set when the folder offers none.
+    bool takeUnnamed(const std::string& folder, unsigned mode);
     void copyToOutput();
     void putInPlace();
     void closeFile();
