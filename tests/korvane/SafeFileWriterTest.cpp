@@ -282,6 +282,27 @@ TEST_P(SafeFileWriterTest, RefusesWhatCannotBeWrittenNamingIt)
     EXPECT_EQ(entriesIn(dir.path()), (std::vector<std::string> { "folder", "loop1", "loop2" }));
 }
 
+TEST_P(SafeFileWriterTest, AFolderPutInTheFilesPlaceIsNotReplaced)
+{
+    const std::string path = dir.write("page.prp", "old");
+    hsSafeFileWriter writer(path);
+    writer.stream()->writeStr("new");
+    // Between the start of the save and its end, the file became a folder.
+    fs::remove(path);
+    fs::create_directory(path);
+    const std::string inside = dir.write("page.prp/inside", "kept");
+    try {
+        writer.commit();
+        ADD_FAILURE() << "the folder was replaced";
+    } catch (const hsFileException& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find("Cannot replace " + path + ": Is a directory"), std::string::npos)
+            << text;
+    }
+    EXPECT_EQ(TempDir::read(inside), "kept");
+    EXPECT_EQ(entriesIn(dir.path()), std::vector<std::string> { "page.prp" });
+}
+
 namespace {
 
 /// Runs `body` in a child process and returns what it wrote to `report`
