@@ -189,17 +189,18 @@ void writeSpan(plResManager& mgr, hsStream* S, const plDrawableSpans* spans, int
         state.texCoord += span.fVLength;
 }
 
-/// Calls `fn` with every span a scene object draws, in the order of its
-/// drawables and their span indices (matrix-only indices have none). False
-/// when the object's draw interface cannot be had.
-bool forEachSpan(plResManager& mgr, plSceneObject* obj,
-    const std::function<void(const plDrawableSpans*, int)>& fn)
+/// The object's draw interface; null when it has none that can be had.
+plDrawInterface* drawInterfaceOf(plResManager& mgr, plSceneObject* obj)
 {
     plKey drawKey = obj->getDrawInterface();
-    plDrawInterface* draw
-        = drawKey.isLoaded() ? plDrawInterface::Convert(mgr.getObject(drawKey), true) : nullptr;
-    if (!draw)
-        return false;
+    return drawKey.isLoaded() ? plDrawInterface::Convert(mgr.getObject(drawKey), true) : nullptr;
+}
+
+/// Calls `fn` with every span a draw interface draws, in the order of its
+/// drawables and their span indices (matrix-only indices have none).
+void forEachSpan(plResManager& mgr, const plDrawInterface* draw,
+    const std::function<void(const plDrawableSpans*, int)>& fn)
+{
     for (size_t i = 0; i < draw->getNumDrawables(); ++i) {
         const int diIndex = draw->getDrawableKey(i);
         if (diIndex == -1)
@@ -216,13 +217,15 @@ bool forEachSpan(plResManager& mgr, plSceneObject* obj,
         for (uint32_t spanIdx : di.fIndices)
             fn(spans, int(spanIdx));
     }
-    return true;
 }
 
 bool hasFaces(plResManager& mgr, plSceneObject* obj)
 {
+    const plDrawInterface* draw = drawInterfaceOf(mgr, obj);
+    if (!draw)
+        return false;
     bool faces = false;
-    forEachSpan(mgr, obj, [&](const plDrawableSpans* spans, int spanIdx) {
+    forEachSpan(mgr, draw, [&](const plDrawableSpans* spans, int spanIdx) {
         faces = faces || spans->getSpan(spanIdx).fILength >= 3;
     });
     return faces;
@@ -232,8 +235,8 @@ void writeObjectGeometry(
     plResManager& mgr, hsStream* S, plSceneObject* obj, bool worldPlacement, ObjState& state)
 {
     const plString& name = obj->getKey()->getName();
-    plKey drawKey = obj->getDrawInterface();
-    if (!drawKey.isLoaded() || !plDrawInterface::Convert(mgr.getObject(drawKey), true)) {
+    const plDrawInterface* draw = drawInterfaceOf(mgr, obj);
+    if (!draw) {
         plDebug::Warning("Cannot get draw interface for %s", name.c_str());
         return;
     }
@@ -247,7 +250,7 @@ void writeObjectGeometry(
             = plCoordinateInterface::Convert(mgr.getObject(coordKey), true))
             objectToWorld = &coord->fLocalToWorld;
     }
-    forEachSpan(mgr, obj, [&](const plDrawableSpans* spans, int spanIdx) {
+    forEachSpan(mgr, draw, [&](const plDrawableSpans* spans, int spanIdx) {
         writeSpan(mgr, S, spans, spanIdx, objectToWorld, worldPlacement, state);
     });
 }
@@ -349,7 +352,7 @@ int main(int argc, char* argv[])
                     continue;
             }
             exported.push_back(obj);
-            faces = faces || (obj->getDrawInterface().exists() && hasFaces(mgr, obj));
+            faces = faces || hasFaces(mgr, obj);
         }
         if (!faces) {
             if (names.empty())
