@@ -2,7 +2,6 @@
 
 #include "Debug/hsExceptions.h"
 #include "Stream/hsFileStream.h"
-#include "Stream/hsRAMStream.h"
 #include "Stream/hsSafeFileWriter.h"
 
 #include <algorithm>
@@ -221,13 +220,9 @@ void plVaultStore::ExportFile(const plString& path, bool replace) const
     if (!replace && std::filesystem::exists(target, ec))
         throw hsFileException(__FILE__, __LINE__, fileError(path, "the file exists").str());
 
-    // The whole vault is built in memory first, so nothing touches the disk
-    // unless it can be written completely.
-    hsRAMStream buffer;
-    write(&buffer);
-
-    // The writer's own messages name the file.
+    // The writer's own messages name the file; a vault that cannot be
+    // written completely leaves the old file as it was.
     hsSafeFileWriter out(path);
-    out.stream()->write(buffer.size(), buffer.data());
+    write(out.stream());
     out.commit();
 }
