@@ -98,4 +98,15 @@ TEST(AgeTest, EncryptedAgeFilesReadLikePlainOnes)
         EXPECT_EQ(back.getAgeName(), "Locked");
         EXPECT_EQ(back.writeToText(), age.writeToText());
     }
+
+    // A number that names no kind is refused before anything is written.
+    for (int kind : { -1, int(plEncryptedStream::EncDetect), 9 }) {
+        try {
+            age.writeToFile(dir.file("Odd.age"), kind);
+            ADD_FAILURE() << kind;
+        } catch (const hsBadParamException& e) {
+            EXPECT_EQ(std::string(e.what()), "Unknown encryption kind " + std::to_string(kind));
+        }
+    }
+    EXPECT_EQ(TempDir::namesIn(dir.path()), std::vector<std::string> { "Locked.age" });
 }
