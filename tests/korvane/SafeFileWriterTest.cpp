@@ -268,6 +268,7 @@ TEST_P(SafeFileWriterTest, RefusesWhatCannotBeWrittenNamingIt)
         { dir.file("no/such/folder/x.prp"), "No such file or directory" },
         { dir.file("folder"), "it is a folder" },
         { dir.file("loop1"), "Too many levels of symbolic links" },
+        { "", "no file name was given" },
     };
     for (const auto& c : cases) {
         try {
@@ -280,6 +281,21 @@ TEST_P(SafeFileWriterTest, RefusesWhatCannotBeWrittenNamingIt)
         }
     }
     EXPECT_EQ(entriesIn(dir.path()), (std::vector<std::string> { "folder", "loop1", "loop2" }));
+
+    // An output that is not a file needs a folder to gather its contents in.
+    const std::string fifo = dir.file("out.prc");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string missing = other.file("missing");
+    setenv("TMPDIR", missing.c_str(), 1);
+    try {
+        hsSafeFileWriter writer(fifo);
+        ADD_FAILURE() << "no gathering file was needed";
+    } catch (const hsFileException& e) {
+        EXPECT_EQ(std::string(e.what()),
+            "Cannot write " + fifo + ": no file to gather its contents in " + missing
+                + "/ (No such file or directory)");
+    }
+    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
 }
 
 TEST_P(SafeFileWriterTest, AFolderPutInTheFilesPlaceIsNotReplaced)
