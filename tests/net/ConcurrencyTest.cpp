@@ -137,18 +137,15 @@ private:
     std::thread fThread;
 };
 
-// Counts the errors that senders get for sending while the client is not
-// connected, and keeps every other error line.
+// Keeps every error line but those that senders get for sending while the
+// client is not connected (which are many, and expected).
 class ErrorSink {
 public:
     ErrorSink()
     {
         plDebug::SetCaptureSink([this](int level, const std::string& line) {
-            if (level != plDebug::kErrors)
-                return;
-            if (line == "Cannot send Cli2Auth_PingRequest: not connected")
-                ++fNotConnected;
-            else
+            if (level == plDebug::kErrors
+                && line != "Cannot send Cli2Auth_PingRequest: not connected")
                 fOthers.push_back(line); // under the log's lock
         });
     }
@@ -165,7 +162,6 @@ public:
     }
 
 private:
-    std::atomic<unsigned> fNotConnected { 0 };
     std::vector<std::string> fOthers;
 };
 
