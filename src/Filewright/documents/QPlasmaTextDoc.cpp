@@ -229,7 +229,6 @@ void QPlasmaTextDoc::keepBytesTheEditorLoses(const QByteArray& bytes)
     const QString shown = documentText();
     if (byteOrderMark(fEncoding) + encodeText(fEncoding, shown) == bytes)
         return;
-    fKeepsBytes = true;
     fKeptBytes = bytes;
     fKeptText = shown;
     fKeptEncoding = fEncoding;
@@ -237,7 +236,6 @@ void QPlasmaTextDoc::keepBytesTheEditorLoses(const QByteArray& bytes)
 
 void QPlasmaTextDoc::forgetKeptBytes()
 {
-    fKeepsBytes = false;
     fKeptBytes.clear();
     fKeptText.clear();
     fLossAccepted = false;
@@ -245,12 +243,12 @@ void QPlasmaTextDoc::forgetKeptBytes()
 
 bool QPlasmaTextDoc::keptBytesChange() const
 {
-    return fKeepsBytes && (fEncoding != fKeptEncoding || documentText() != fKeptText);
+    return !fKeptBytes.isEmpty() && (fEncoding != fKeptEncoding || documentText() != fKeptText);
 }
 
 QByteArray QPlasmaTextDoc::fileBytes() const
 {
-    if (fKeepsBytes && !keptBytesChange())
+    if (!fKeptBytes.isEmpty() && !keptBytesChange())
         return fKeptBytes;
     return byteOrderMark(fEncoding) + encodeText(fEncoding, documentText());
 }
@@ -357,7 +355,7 @@ bool QPlasmaTextDoc::saveTo(const QString& filename)
     if (typed)
         rememberKey(words);
     // The file now holds what the editor shows, unless it got the kept bytes.
-    if (fKeepsBytes && bytes != fKeptBytes)
+    if (bytes != fKeptBytes)
         forgetKeptBytes();
     fEditor->SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
     fEditor->setReadOnly(false);

@@ -100,8 +100,8 @@ private:
     bool fLineNumbers = false;
     bool fLexersBuilt = false;
     // The loaded bytes, kept only when the editor's text does not encode
-    // back to them, with the text and encoding they were shown as.
-    bool fKeepsBytes = false;
+    // back to them (never for an empty file, which always does), with the
+    // text and encoding they were shown as.
     QByteArray fKeptBytes;
     QString fKeptText;
     int fKeptEncoding = TypeAnsi;
