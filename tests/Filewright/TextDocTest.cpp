@@ -502,8 +502,8 @@ void TextDocTest::savedDescriptorFileStillReads()
 
 void TextDocTest::failedSaveKeepsTheOldFile()
 {
-    // A folder where the file should go: the write completes, the final
-    // rename fails, and nothing of the attempt stays behind.
+    // A folder where the file should go: the save is refused before a byte
+    // is written, and nothing of the attempt stays behind.
     QDir(fDir.path()).mkpath("taken.txt/inside");
     writeBytes(path("taken.txt/inside/keep"), "kept");
     QPlasmaTextDoc doc(nullptr);
