@@ -4,6 +4,7 @@
 #include "Debug/plDebug.h"
 #include "KeyPrompt.h"
 #include "Stream/hsFileStream.h"
+#include "Stream/hsSafeFileWriter.h"
 #include "StringConvert.h"
 
 #include <algorithm>

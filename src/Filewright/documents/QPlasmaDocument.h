@@ -1,7 +1,6 @@
 #ifndef FILEWRIGHT_QPLASMADOCUMENT_H
 #define FILEWRIGHT_QPLASMADOCUMENT_H
 
-#include "Stream/hsSafeFileWriter.h"
 #include "Stream/plEncryptedStream.h"
 
 #include <QIcon>
@@ -10,6 +9,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+class hsSafeFileWriter;
 
 /// What a file is edited as; the main window picks it from the file's
 /// extension or name.
