@@ -59,6 +59,9 @@ namespace {
 // every instruction that refers to it.
 size_t outputWritten = 0;
 size_t outputLimit = SIZE_MAX;
+// Expressions nested too deeply are cut wherever they occur; the message
+// says so once.
+bool depthReported = false;
 } // namespace
 
 int indentLevel = -1;
@@ -83,6 +86,7 @@ bool outputFull()
 void resetPrinterState()
 {
     limitOutput(SIZE_MAX);
+    depthReported = false;
     indentLevel = -1;
     treeComplete = false;
     printLineOpen = false;
@@ -1286,8 +1290,9 @@ void printNode(NodeRef node, PycCodeFile& file)
     // lies deeper than any compiler nests is left out.
     static int depth = 0;
     if (depth >= maxPrintDepth) {
-        if (depth == maxPrintDepth)
+        if (!depthReported)
             std::fprintf(stderr, "Expressions nested deeper than %d levels\n", maxPrintDepth);
+        depthReported = true;
         out("...");
         markIncomplete();
         return;

@@ -506,6 +506,26 @@ TEST(SourcePrinter, UnsupportedNodesAreMarked)
     EXPECT_FALSE(treeComplete);
 }
 
+TEST(SourcePrinter, ExpressionsNestedTooDeeplyAreCutWithOneMessage)
+{
+    // Three statements whose values nest deeper than any compiler nests:
+    // each is cut with "...", and the file is told about once, not once for
+    // every place that is cut.
+    NodeRef deep = name("a");
+    for (int i = 0; i < 1100; ++i)
+        deep = un(ASTUnary::UN_NOT, deep);
+    std::string errors;
+    std::string text = printModule(
+        { store(deep, name("x")), store(deep, name("y")), store(deep, name("z")) }, 2, &errors);
+    EXPECT_EQ(errors, "Expressions nested deeper than 1000 levels\n");
+    size_t cuts = 0;
+    for (size_t at = text.find("not ..."); at != std::string::npos;
+         at = text.find("not ...", at + 1))
+        ++cuts;
+    EXPECT_EQ(cuts, 3u) << text.substr(0, 200);
+    EXPECT_FALSE(treeComplete);
+}
+
 TEST(SourcePrinter, LongLinesWrapWhereTheyMayBreak)
 {
     // Thirty names joined by and, and a call with thirty arguments: outside
