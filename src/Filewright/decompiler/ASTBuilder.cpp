@@ -6,6 +6,7 @@
 #include "ASTReturn.h"
 #include "ASTTernary.h"
 #include "ASTUnary.h"
+#include "NestingDepth.h"
 #include "PycOpcodes.h"
 #include "PycOutputFile.h"
 #include "SourcePrinter.h"
@@ -141,10 +142,7 @@ void decompileCode(PycHandle<PycCode> code, PycCodeFile& file)
         treeComplete = false;
         return;
     }
-    struct Nesting {
-        Nesting() { ++depth; }
-        ~Nesting() { --depth; }
-    } nesting;
+    NestingDepth nesting(depth);
     // A def header is consumed by the body that follows it and by nothing
     // else: state of one code object never carries over to the next.
     const bool defBody = defHeaderPending;

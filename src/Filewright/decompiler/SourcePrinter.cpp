@@ -33,6 +33,7 @@
 #include "ASTTuple.h"
 #include "ASTUnary.h"
 #include "ASTWithBlock.h"
+#include "NestingDepth.h"
 #include "PycCComplex.h"
 #include "PycCode.h"
 #include "PycCodeFile.h"
@@ -1304,10 +1305,7 @@ void printNode(NodeRef node, PycCodeFile& file)
         markIncomplete();
         return;
     }
-    struct Nesting {
-        Nesting() { ++depth; }
-        ~Nesting() { --depth; }
-    } nesting;
+    NestingDepth nesting(depth);
     const bool statementStart = atStatementStart;
     atStatementStart = false;
     if (!node) {

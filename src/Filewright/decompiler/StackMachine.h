@@ -304,14 +304,6 @@ private:
     void step(int& index, int limit);
     NodeRef combine(NodeRef left, int op, NodeRef right);
     // How deeply execRange calls are nested, and the bound of that depth.
-    struct Nesting {
-        explicit Nesting(int& depth)
-            : depth(++depth)
-        {
-        }
-        ~Nesting() { --depth; }
-        int& depth;
-    };
     int m_expressionDepth = 0;
     static constexpr int maxExpressionDepth = 1000;
     // Each level keeps a copy of the stack: the copies are bounded as well.

@@ -7,6 +7,7 @@
 #include "ASTList.h"
 #include "ASTTernary.h"
 #include "ASTUnary.h"
+#include "NestingDepth.h"
 #include "PycOpcodes.h"
 
 #include <cstdio>
@@ -215,7 +216,7 @@ void StackMachine::execRange(int from, int toOffset)
     // hostile file can nest them until the program's own stack runs out.
     // Past that depth the rest of the code is read without looking for
     // expressions with jumps, since every jump would try the depth again.
-    Nesting nesting(m_expressionDepth);
+    NestingDepth nesting(m_expressionDepth);
     bool tooMany = size_t(m_expressionDepth) * size_t(m_stack.size()) > maxExpressionCopies;
     if ((m_expressionDepth > maxExpressionDepth || tooMany) && !m_tooDeep) {
         if (tooMany)
