@@ -151,27 +151,25 @@ void track(const char* text, size_t length)
     }
 }
 
+void out(const char* text, size_t length)
+{
+    track(text, length);
+    emit(text, length);
+}
+
 void out(const char* text)
 {
-    track(text, std::strlen(text));
-    emit(text, std::strlen(text));
+    out(text, std::strlen(text));
 }
 
 void out(const std::string& text)
 {
-    track(text.data(), text.size());
-    emit(text.data(), text.size());
+    out(text.data(), text.size());
 }
 
 void outChar(char c)
 {
-    track(&c, 1);
-    if (outputWritten < outputLimit) {
-        ++outputWritten;
-        std::fputc(c, outputStream());
-    } else {
-        emit(&c, 1);
-    }
+    out(&c, 1);
 }
 
 // A literal for another stream is written whole.
