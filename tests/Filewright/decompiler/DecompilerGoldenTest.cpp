@@ -349,19 +349,24 @@ TEST(OtherVersions, TwoPointTwoWhileLoopAndFunction)
     EXPECT_EQ(result.source, "\ndef double(n):\n    return n * 2\n\nwhile x:\n    x = double(x)\n");
 }
 
-// Python 2 source that CPython 2.7 compiles; the output is empty when it
-// does, else the interpreter's message (skipped without an interpreter).
-std::string pythonTwoRejects(const std::string& source)
+// Empty when the interpreter at python compiles the source, else its
+// message and the source.
+std::string pythonRejects(const std::string& python, const std::string& source)
 {
-    std::string python = findPython("2.7");
-    if (python.empty())
-        return std::string();
     TempDir dir;
     std::string output;
     int status
         = runPython(python, "import sys\ncompile(open(sys.argv[1]).read(), sys.argv[1], 'exec')\n",
             dir.write("printed.py", source), output);
     return status == 0 ? std::string() : output + "in:\n" + source;
+}
+
+// Python 2 source that CPython 2.7 compiles; the output is empty when it
+// does, else the interpreter's message (skipped without an interpreter).
+std::string pythonTwoRejects(const std::string& source)
+{
+    std::string python = findPython("2.7");
+    return python.empty() ? std::string() : pythonRejects(python, source);
 }
 
 // def f(a, (b, (c, d)) = (1, (2, 3)), *rest): return a + b
@@ -709,14 +714,7 @@ TEST_P(ThreeXTest, KeywordOnlyArgumentsAndComprehensionCode)
     std::string python = findPython("3.11");
     if (python.empty())
         GTEST_SKIP() << "no Python 3.11 on this machine";
-    TempDir dir;
-    std::string path = dir.write("printed.py", result.source);
-    std::string output;
-    EXPECT_EQ(
-        runPython(python, "import sys\ncompile(open(sys.argv[1]).read(), sys.argv[1], 'exec')\n",
-            path, output),
-        0)
-        << output;
+    EXPECT_EQ(pythonRejects(python, result.source), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, ThreeXTest, ::testing::Values(0, 1, 2, 3));
