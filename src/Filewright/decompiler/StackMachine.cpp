@@ -230,6 +230,18 @@ void StackMachine::dropStack()
     m_history.pop_back();
 }
 
+bool StackMachine::popValues(int count, std::vector<NodeRef>& values)
+{
+    if (count > m_stack.size()) {
+        broken(nullptr);
+        return false;
+    }
+    values.assign(size_t(std::max(count, 0)), nullNode);
+    for (int i = count - 1; i >= 0; --i)
+        values[size_t(i)] = pop();
+    return true;
+}
+
 void StackMachine::openBlock(BlockRef block)
 {
     m_blocks.push_back(block);

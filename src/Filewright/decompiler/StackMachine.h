@@ -175,6 +175,9 @@ private:
         return node;
     }
     void push(NodeRef node) { m_stack.push(std::move(node)); }
+    // Pops the top count values into values, the deepest first. False, with
+    // nothing popped and the code marked broken, when the stack holds fewer.
+    bool popValues(int count, std::vector<NodeRef>& values);
     void saveStack()
     {
         m_historyEntries += size_t(m_stack.size());

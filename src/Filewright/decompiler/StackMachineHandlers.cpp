@@ -98,13 +98,9 @@ bool StackMachine::handle(int index)
     case BUILD_TUPLE:
     case BUILD_LIST:
     case BUILD_SET: {
-        if (operand > m_stack.size()) {
-            broken(nullptr);
+        std::vector<NodeRef> items;
+        if (!popValues(operand, items))
             return true;
-        }
-        std::vector<NodeRef> items(size_t(operand > 0 ? operand : 0));
-        for (int i = operand - 1; i >= 0; --i)
-            items[size_t(i)] = pop();
         if (opcode == BUILD_TUPLE)
             push(new ASTTuple(items));
         else if (opcode == BUILD_LIST)
@@ -245,13 +241,9 @@ bool StackMachine::handle(int index)
         break;
     }
     case DUP_TOPX: {
-        if (operand > m_stack.size()) {
-            broken(nullptr);
+        std::vector<NodeRef> nodes;
+        if (!popValues(operand, nodes))
             return true;
-        }
-        std::vector<NodeRef> nodes(size_t(operand > 0 ? operand : 0));
-        for (int i = operand - 1; i >= 0; --i)
-            nodes[size_t(i)] = pop();
         for (int round = 0; round < 2; ++round)
             for (const NodeRef& node : nodes)
                 push(node);
@@ -372,13 +364,9 @@ bool StackMachine::handle(int index)
         earlyClose();
         break;
     case RAISE_VARARGS: {
-        if (operand > m_stack.size()) {
-            broken(nullptr);
+        std::vector<NodeRef> arguments;
+        if (!popValues(operand, arguments))
             return true;
-        }
-        std::vector<NodeRef> arguments(size_t(operand > 0 ? operand : 0));
-        for (int i = operand - 1; i >= 0; --i)
-            arguments[size_t(i)] = pop();
         append(new ASTRaise(arguments));
         earlyClose();
         break;
@@ -622,9 +610,7 @@ void StackMachine::handleMakeFunction(int opcode, int operand)
             count = m_stack.size();
         }
         std::vector<NodeRef> defaults;
-        defaults.resize(size_t(count));
-        for (int i = count - 1; i >= 0; --i)
-            defaults[size_t(i)] = pop();
+        popValues(count, defaults);
         function = new ASTFunction(code, defaults);
     }
     push(function);
