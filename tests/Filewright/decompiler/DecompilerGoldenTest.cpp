@@ -779,6 +779,58 @@ TEST(DecompileCode, CodeEndingInsideABlockWarns)
     EXPECT_EQ(result.source, "if a:\n    b = 1\n# WARNING: Codeloom incomplete\n");
 }
 
+// x = v if c else v if c else ... nested depth deep, over values constants
+// left on the stack, followed by padding pairs of instructions that only make
+// the code longer (and with it the work allowed for its expressions).
+std::string nestedConditionalModule(int depth, int values, int padding)
+{
+    Assembler code(2, 7);
+    for (int i = 0; i < values; ++i)
+        code.op(LOAD_CONST, 0);
+    for (int level = 0; level < depth; ++level) {
+        const std::string otherwise = "else" + std::to_string(level);
+        code.op(LOAD_NAME, 0)
+            .jump(POP_JUMP_IF_FALSE, otherwise)
+            .op(LOAD_NAME, 1)
+            .jump(JUMP_FORWARD, "end")
+            .label(otherwise);
+    }
+    code.op(LOAD_NAME, 1).label("end").op(STORE_NAME, 2);
+    for (int i = 0; i < padding; ++i)
+        code.op(LOAD_NAME, 0).op(POP_TOP);
+    code.op(LOAD_CONST, 0).op(RETURN_VALUE);
+    CodeSpec spec;
+    spec.code = code.bytes();
+    spec.stackSize = values + 4;
+    spec.names = { "c", "v", "x" };
+    return moduleFile(62211, 2, 7, spec);
+}
+
+TEST(DecompileCode, ExpressionsNestedPastTheirBoundsAreGivenUp)
+{
+    // Past a depth of nesting, or of nesting times the values that every
+    // level copies, the rest is read without expressions with jumps.
+    struct Case {
+        int depth;
+        int values;
+        int padding;
+        const char* message;
+    };
+    const Case cases[] = {
+        { 1100, 0, 60000, "Expressions nested deeper than 1000 levels\n" },
+        { 340, 12000, 0, "Expressions nested 334 levels over 12000 values\n" },
+    };
+    for (const Case& c : cases) {
+        Decompiled result = decompileBytes(nestedConditionalModule(c.depth, c.values, c.padding));
+        EXPECT_EQ(result.errors, c.message) << c.depth;
+        // Given up while reading, not cut by the printer ("...").
+        EXPECT_EQ(result.source.find("..."), std::string::npos) << c.depth;
+        const std::string warning = "# WARNING: Codeloom incomplete\n";
+        ASSERT_GE(result.source.size(), warning.size()) << c.depth;
+        EXPECT_EQ(result.source.substr(result.source.size() - warning.size()), warning) << c.depth;
+    }
+}
+
 TEST(DecompileCode, OnlyTheImplicitReturnPrintsPass)
 {
     Assembler code(2, 7);
