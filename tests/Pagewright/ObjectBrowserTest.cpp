@@ -43,15 +43,6 @@ void writeFooAge(const TempDir& dir, PlasmaVer ver, const QString& infix, bool w
         writeAgeFile(tempPath(dir, "Foo.age"), 5, { { "Bar", 0 }, { "Baz", 1 } });
 }
 
-QTreeWidgetItem* child(QTreeWidgetItem* item, const QString& text)
-{
-    for (int i = 0; i < item->childCount(); ++i) {
-        if (item->child(i)->text(0) == text)
-            return item->child(i);
-    }
-    return nullptr;
-}
-
 QStringList childTexts(QTreeWidgetItem* item)
 {
     QStringList texts;
@@ -107,19 +98,19 @@ private slots:
         QTreeWidgetItem* age = window.browser()->topLevelItem(0);
         QCOMPARE(age->type(), int(QPlasmaTreeItem::kAge));
         QCOMPARE(childTexts(age), QStringList({ "Bar", "Baz", "BuiltIn", "Textures" }));
-        QCOMPARE(
-            describePage(child(age, "Bar")), QStringList({ "Material/Mat", "Scene Object/ObjA" }));
-        QCOMPARE(describePage(child(age, "Baz")), QStringList({ "Scene Node/Node" }));
-        QCOMPARE(describePage(child(age, "Textures")), QStringList({ "Mipmap/Tex" }));
-        QCOMPARE(describePage(child(age, "BuiltIn")), QStringList({ "Synched Object/Synch" }));
+        QCOMPARE(describePage(childItem(age, "Bar")),
+            QStringList({ "Material/Mat", "Scene Object/ObjA" }));
+        QCOMPARE(describePage(childItem(age, "Baz")), QStringList({ "Scene Node/Node" }));
+        QCOMPARE(describePage(childItem(age, "Textures")), QStringList({ "Mipmap/Tex" }));
+        QCOMPARE(describePage(childItem(age, "BuiltIn")), QStringList({ "Synched Object/Synch" }));
 
-        QPlasmaTreeItem* bar = plasmaItem(child(age, "Bar"));
+        QPlasmaTreeItem* bar = plasmaItem(childItem(age, "Bar"));
         QCOMPARE(bar->fileName(),
             QDir::toNativeSeparators(tempPath(dir, QStringLiteral("Foo%1_Bar.prp").arg(f.infix))));
         QCOMPARE(window.pageItem(fooLocation(0)), bar);
         QCOMPARE(uint32_t(window.resManager()->getVer()), uint32_t(f.version));
         // The items carry their keys, and the keys their loaded objects.
-        QPlasmaTreeItem* obj = plasmaItem(child(child(bar, "Scene Object"), "ObjA"));
+        QPlasmaTreeItem* obj = plasmaItem(childItem(childItem(bar, "Scene Object"), "ObjA"));
         QVERIFY(obj->object());
         QCOMPARE(obj->object()->ClassIndex(), short(1));
     }
@@ -197,7 +188,7 @@ private slots:
         window.openPath(tempPath(dir, "Foo_District_Baz.prp"));
         QTreeWidgetItem* age = window.browser()->topLevelItem(0);
         QCOMPARE(childTexts(age), QStringList({ "Bar", "Baz", "BuiltIn", "Textures" }));
-        QCOMPARE(describePage(child(age, "Textures")), QStringList({ "Mipmap/Tex" }));
+        QCOMPARE(describePage(childItem(age, "Textures")), QStringList({ "Mipmap/Tex" }));
     }
 
     void reopeningAPageRefreshesItInPlaceAndClosesItsForms()
@@ -211,7 +202,7 @@ private slots:
         window.openPath(bar);
         QPlasmaTreeItem* pageItem = window.pageItem(fooLocation(0));
         QVERIFY(pageItem);
-        QPlasmaTreeItem* obj = plasmaItem(child(child(pageItem, "Scene Object"), "ObjA"));
+        QPlasmaTreeItem* obj = plasmaItem(childItem(childItem(pageItem, "Scene Object"), "ObjA"));
         window.openObjectForm(obj->object());
         QCOMPARE(window.forms().size(), size_t(1));
 
@@ -349,14 +340,16 @@ private slots:
         window.openPath(tempPath(dir, "Foo.age"));
         QTreeWidgetItem* age = window.browser()->topLevelItem(0);
         plCreatable* objA
-            = plasmaItem(child(child(child(age, "Bar"), "Scene Object"), "ObjA"))->object();
+            = plasmaItem(childItem(childItem(childItem(age, "Bar"), "Scene Object"), "ObjA"))
+                  ->object();
         plCreatable* node
-            = plasmaItem(child(child(child(age, "Baz"), "Scene Node"), "Node"))->object();
+            = plasmaItem(childItem(childItem(childItem(age, "Baz"), "Scene Node"), "Node"))
+                  ->object();
         window.openObjectForm(objA);
         window.openObjectForm(node);
         QCOMPARE(window.forms().size(), size_t(2));
 
-        window.browser()->setCurrentItem(child(age, "Bar"));
+        window.browser()->setCurrentItem(childItem(age, "Bar"));
         window.treeClose();
         QCOMPARE(childTexts(age), QStringList({ "Baz", "BuiltIn", "Textures" }));
         QVERIFY(!window.resManager()->FindPage(fooLocation(0)));
