@@ -1,9 +1,23 @@
 #include "PagewrightTestSupport.h"
 
+#include "ClassNames.h"
+#include "FormFactory.h"
+#include "Objects/hsKeyedObject.h"
+#include "PagewrightMain.h"
+#include "QCreatableLink.h"
+#include "QPrcEditor.h"
+#include "ResManager/plFactory.h"
+#include "StringConvert.h"
+
 #include <QAction>
 #include <QFile>
 #include <QMenu>
 #include <QSettings>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include <algorithm>
+#include <memory>
 
 ScriptedPrompts::ScriptedPrompts()
     : fPrevious(Prompts::setHandler(this))
@@ -108,12 +122,6 @@ QByteArray fileBytes(const QString& path)
     return file.readAll();
 }
 
-#include "Objects/hsKeyedObject.h"
-#include "ResManager/plFactory.h"
-#include "StringConvert.h"
-
-#include <QTreeWidgetItem>
-
 plLocation location(int prefix, int page, uint16_t flags)
 {
     plLocation loc;
@@ -187,19 +195,6 @@ QStringList describePage(QTreeWidgetItem* pageItem)
     }
     return lines;
 }
-
-#include "ClassNames.h"
-#include "FormFactory.h"
-#include "PagewrightMain.h"
-#include "QPrcEditor.h"
-
-#include "QCreatableLink.h"
-
-#include <QHeaderView>
-#include <QTreeWidget>
-
-#include <algorithm>
-#include <memory>
 
 std::vector<short> classesWithOwnForm(PagewrightMain& window)
 {
