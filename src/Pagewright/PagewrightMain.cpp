@@ -680,12 +680,7 @@ void PagewrightMain::treeClose()
     if (item->type() == QPlasmaTreeItem::kAge || item->type() == QPlasmaTreeItem::kPage)
         forgetItem(item);
     if (item->type() == QPlasmaTreeItem::kAge) {
-        std::vector<plLocation> locations;
-        for (auto it = fPageItems.cbegin(); it != fPageItems.cend(); ++it) {
-            if (it.value()->parent() == item)
-                locations.push_back(it.key());
-        }
-        for (const plLocation& loc : locations) {
+        for (const plLocation& loc : closing) {
             closeWindows(loc);
             fResMgr.UnloadPage(loc);
             fPageItems.remove(loc);
