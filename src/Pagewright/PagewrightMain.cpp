@@ -92,6 +92,11 @@ QAction* makeAction(
     return action;
 }
 
+bool contains(const std::vector<plLocation>& locations, const plLocation& loc)
+{
+    return std::find(locations.begin(), locations.end(), loc) != locations.end();
+}
+
 } // namespace
 
 PagewrightMain::PagewrightMain()
@@ -1267,19 +1272,15 @@ void PagewrightMain::noteFormChanges(QCreatable* form)
 }
 
 std::vector<PagewrightMain::UnsavedPage> PagewrightMain::unsavedPages(
-    const std::vector<plLocation>* locations)
+    const std::vector<plLocation>& locations)
 {
-    auto inScope = [&](const plLocation& loc) {
-        return !locations
-            || std::find(locations->begin(), locations->end(), loc) != locations->end();
-    };
     // The edits still in the pane and the forms are changes too: they would
     // reach the page with the next save.
     guarded(this, [&] { commitProperties(fPaneItem); });
     std::set<const plPageInfo*> withText;
     for (QCreatable* form : forms()) {
         const plLocation loc = form->pageLocation();
-        if (!inScope(loc))
+        if (!contains(locations, loc))
             continue;
         try {
             form->commitEdits();
@@ -1293,7 +1294,7 @@ std::vector<PagewrightMain::UnsavedPage> PagewrightMain::unsavedPages(
     std::vector<UnsavedPage> unsaved;
     for (const plLocation& loc : fResMgr.getLocations()) {
         plPageInfo* page = fResMgr.FindPage(loc);
-        if (inScope(loc) && (fChangedPages.count(page) || withText.count(page)))
+        if (contains(locations, loc) && (fChangedPages.count(page) || withText.count(page)))
             unsaved.push_back({ page, withText.count(page) != 0 });
     }
     return unsaved;
@@ -1303,7 +1304,7 @@ bool PagewrightMain::confirmUnsaved(const std::vector<plLocation>& locations)
 {
     if (locations.empty())
         return true;
-    const std::vector<UnsavedPage> unsaved = unsavedPages(&locations);
+    const std::vector<UnsavedPage> unsaved = unsavedPages(locations);
     if (unsaved.empty())
         return true;
     QStringList names;
@@ -1327,13 +1328,13 @@ bool PagewrightMain::confirmUnsaved(const std::vector<plLocation>& locations)
         auto* text = qobject_cast<QPrcEditor*>(form);
         if (!text || !text->isDirty())
             continue;
-        if (std::find(locations.begin(), locations.end(), form->pageLocation()) == locations.end())
+        if (!contains(locations, form->pageLocation()))
             continue;
         text->compilePrc();
         if (text->isDirty())
             return false;
     }
-    for (const UnsavedPage& entry : unsavedPages(&locations)) {
+    for (const UnsavedPage& entry : unsavedPages(locations)) {
         QPlasmaTreeItem* item = fPageItems.value(entry.page->getLocation());
         if (!item || !savePageItem(item))
             return false;

@@ -88,17 +88,6 @@ public:
     void noteFormChanges(QCreatable* form);
     /// Notes that the page at loc has changes that are not saved.
     void notePageChanged(const plLocation& loc);
-    /// The loaded pages with changes that are not saved, the edits in the
-    /// property pane and in open forms included; each with whether PRC text
-    /// of it is not compiled. Pages at locations only, when given.
-    struct UnsavedPage {
-        plPageInfo* page;
-        bool textNotCompiled;
-    };
-    std::vector<UnsavedPage> unsavedPages(const std::vector<plLocation>* locations = nullptr);
-    /// Whether the loaded page with loc's page ID is not loc's own page,
-    /// when any: Pagewright keeps one page per page ID, whatever the flags.
-    plPageInfo* pageWithId(const plLocation& loc, const plPageInfo* except = nullptr) const;
     /// Whether "Preview" is offered for obj.
     static bool hasPreviewer(plCreatable* obj);
     static bool sceneObjectHasDrawInterface(plCreatable* obj);
@@ -169,6 +158,17 @@ private:
     /// save those with changes that are not saved. True to go on (saved or
     /// discarded), false when the user cancelled or a save failed.
     bool confirmUnsaved(const std::vector<plLocation>& locations);
+    /// The loaded pages at locations with changes that are not saved, the
+    /// edits in the property pane and in open forms included; each with
+    /// whether PRC text of it is not compiled.
+    struct UnsavedPage {
+        plPageInfo* page;
+        bool textNotCompiled;
+    };
+    std::vector<UnsavedPage> unsavedPages(const std::vector<plLocation>& locations);
+    /// The loaded page, other than except, with loc's page ID (null for
+    /// none): Pagewright keeps one page per page ID, whatever the flags.
+    plPageInfo* pageWithId(const plLocation& loc, const plPageInfo* except = nullptr) const;
     /// The loaded pages that loading path would replace.
     std::vector<plLocation> loadedPagesReadBy(const QString& path) const;
     /// Whether the page holds an object of the class with the name.
