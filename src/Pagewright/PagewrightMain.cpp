@@ -998,14 +998,7 @@ void PagewrightMain::treeItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)
         fAgeName->setText(toQString(page->getAge()));
         fPageName->setText(toQString(page->getPage()));
         fReleaseVersion->setValue(static_cast<int>(page->getReleaseVersion()));
-        const plLocation loc = page->getLocation();
-        fSeqPrefix->setValue(loc.getSeqPrefix());
-        fPageNum->setValue(loc.getPageNum());
-        fLocationFlags[0]->setChecked(loc.getFlags() & plLocation::kLocalOnly);
-        fLocationFlags[1]->setChecked(loc.getFlags() & plLocation::kVolatile);
-        fLocationFlags[2]->setChecked(loc.getFlags() & plLocation::kItinerant);
-        fLocationFlags[3]->setChecked(loc.getFlags() & plLocation::kReserved);
-        fLocationFlags[4]->setChecked(loc.getFlags() & plLocation::kBuiltIn);
+        showPageLocation(page->getLocation());
         fActSaveAs->setEnabled(true);
     } else if (item->type() == QPlasmaTreeItem::kObject) {
         const plKey key = item->key();
@@ -1019,6 +1012,17 @@ void PagewrightMain::treeItemChanged(QTreeWidgetItem*, QTreeWidgetItem*)
         fClonePlayerId->setValue(static_cast<int>(key->getClonePlayerID()));
         fCloneIdBox->setChecked(key->getCloneID() != 0 || key->getClonePlayerID() != 0);
     }
+}
+
+void PagewrightMain::showPageLocation(const plLocation& loc)
+{
+    fSeqPrefix->setValue(loc.getSeqPrefix());
+    fPageNum->setValue(loc.getPageNum());
+    fLocationFlags[0]->setChecked(loc.getFlags() & plLocation::kLocalOnly);
+    fLocationFlags[1]->setChecked(loc.getFlags() & plLocation::kVolatile);
+    fLocationFlags[2]->setChecked(loc.getFlags() & plLocation::kItinerant);
+    fLocationFlags[3]->setChecked(loc.getFlags() & plLocation::kReserved);
+    fLocationFlags[4]->setChecked(loc.getFlags() & plLocation::kBuiltIn);
 }
 
 void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
@@ -1091,6 +1095,9 @@ void PagewrightMain::commitProperties(QTreeWidgetItem* treeItem)
             Prompts::critical(this, tr("Error"),
                 tr("The page [%1] %2 is loaded with this Page ID already")
                     .arg(toQString(holder->getAge()), toQString(holder->getPage())));
+            // The pane shows where the page stayed, so that the next write
+            // of the pane (a save, a close) does not try and tell it again.
+            showPageLocation(oldLoc);
         } else if (newLoc != oldLoc) {
             fPageItems.remove(oldLoc);
             fPageItems.insert(newLoc, pageItem);

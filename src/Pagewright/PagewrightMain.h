@@ -139,6 +139,8 @@ private:
     plPageInfo* agePage(const plLocation& loc, const QString& file);
     /// Rebuilds the property pane: 0 none, 1 age, 2 page, 3 object.
     void showProperties(int kind);
+    /// Sets the page pane's Page ID and location flags to loc.
+    void showPageLocation(const plLocation& loc);
     /// Writes the pane's edits back into what item stands for.
     void commitProperties(QTreeWidgetItem* item);
     /// Brings the tree in line with pages that Korvane unloaded while a file

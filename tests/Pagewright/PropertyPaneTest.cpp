@@ -175,6 +175,21 @@ private slots:
         QVERIFY(s.window.resManager()->FindPage(location(5, 0, plLocation::kVolatile)));
     }
 
+    void aRefusedPageIdIsToldOnceWhenThePageCloses()
+    {
+        Shown s;
+        s.window.browser()->setCurrentItem(s.window.pageItem(location(5, 0)));
+        s.pane<QSpinBox>("PageNum")->setValue(1);
+        // The close writes the pane, and so does the look for unsaved changes
+        // that comes after it.
+        s.window.treeClose();
+        QCOMPARE(int(s.prompts.messages.size()), 1);
+        QCOMPARE(s.prompts.messages[0].text,
+            QStringLiteral("The page [Foo] Baz is loaded with this Page ID already"));
+        QVERIFY(!s.window.pageItem(location(5, 0)));
+        QVERIFY(s.window.pageItem(location(5, 1)));
+    }
+
     void objectNamesMasksAndCloneIdsAreWrittenBack()
     {
         Shown s;
