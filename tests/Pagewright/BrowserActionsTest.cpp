@@ -208,6 +208,20 @@ private slots:
         QCOMPARE(describePage(o.baz()), QStringList({ "Scene Object/Rock" }));
     }
 
+    void anExportIntoAMissingFolderIsTold()
+    {
+        Opened o;
+        o.window.browser()->setCurrentItem(o.object("Scene Object", "Rock"));
+        const QString file = tempPath(o.dir, "missing/rock.po");
+        o.prompts.saveAnswers.push_back({ file, QString() });
+        o.window.treeExport();
+        QCOMPARE(int(o.prompts.messages.size()), 1);
+        QCOMPARE(o.prompts.messages[0].icon, QMessageBox::Critical);
+        QVERIFY(o.prompts.messages[0].text.startsWith(
+            QStringLiteral("Error Exporting File %1:\n").arg(file)));
+        QVERIFY(!QFileInfo::exists(QFileInfo(file).absolutePath()));
+    }
+
     void theExportNameLosesCharactersThatFilesCannotHold()
     {
         Opened o;

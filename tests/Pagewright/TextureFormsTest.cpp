@@ -496,6 +496,33 @@ private slots:
         QVERIFY(t.prompts.messages.empty());
     }
 
+    void anExportIntoAMissingFolderIsToldAndRemembersNoFolder()
+    {
+        Textures t;
+        plMipmap* dxt = t.mipmap("Rock", 8, 8, 1, 1, 1);
+        plMipmap* jpeg = t.mipmap("Wall", 8, 8, 0, 2, 0);
+        QMipmap ddsForm(dxt);
+        QMipmap jpegForm(jpeg);
+        const QString missing = t.path("missing/out.dds");
+        const std::pair<QLinkLabel*, const char*> exports[]
+            = { { ddsForm.exportDDSLink(), "Error exporting DDS" },
+                  { jpegForm.exportJPEGLink(), "Error exporting JPEG" } };
+        for (const auto& entry : exports) {
+            t.prompts.messages.clear();
+            t.prompts.saveAnswers.push_back({ missing, QString() });
+            t.prompts.saveAnswers.push_back({ t.path("a.dds"), QString() });
+            emit entry.first->activated();
+            QCOMPARE(t.prompts.messages.size(), size_t(1));
+            QCOMPARE(t.prompts.messages[0].title, QLatin1String(entry.second));
+            QCOMPARE(t.prompts.messages[0].text,
+                QStringLiteral("Error: Could not open file %1 for writing").arg(missing));
+            QVERIFY(!QFile::exists(t.path("a.dds")));
+            QVERIFY(!QSettings(QStringLiteral("Filewright"), QStringLiteral("Pagewright"))
+                         .contains(QStringLiteral("ExportDir")));
+            t.prompts.saveAnswers.clear();
+        }
+    }
+
     void aJpegExportOfATextureNoLongerJpegLeavesTheOldFiles()
     {
         // The export actions are set when the form opens; an import may
