@@ -2,12 +2,11 @@
 #define PAGEWRIGHT_QCREATABLE_H
 
 #include "ResManager/plKey.h"
+#include "ResManager/plLocation.h"
 #include "Util/PlasmaVer.h"
 
 #include <QByteArray>
 #include <QWidget>
-
-#include "ResManager/plLocation.h"
 
 class plCreatable;
 
